@@ -1,0 +1,54 @@
+// Behaviour attached to a scene object, with the engine's lifecycle hooks.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Ptr.h"
+
+namespace Engine
+{
+    class GameObject;
+    class Transform;
+    class Collider;
+    struct PointerEventData;
+
+    class Component : public Object
+    {
+    public:
+        ~Component() override = default;
+
+        [[nodiscard]] GameObject& Owner() const { return *_owner; }
+        [[nodiscard]] Transform& GetTransform() const;
+
+        // Enabled components get their per-frame step and pointer and trigger hooks.
+        [[nodiscard]] bool Enabled() const { return _enabled; }
+        void SetEnabled(bool enabled);
+        // Enabled and its object active in the hierarchy.
+        [[nodiscard]] bool IsActiveAndEnabled() const;
+
+        // Lifecycle hooks. Created runs when the component is added (or when the
+        // object holding it is instantiated, after every component of the new tree
+        // exists and its fields are read); Start runs before the component's first
+        // frame step; Destroyed runs before the component is freed.
+        virtual void Created() {}
+        virtual void Start() {}
+        virtual void OnEnable() {}
+        virtual void OnDisable() {}
+        virtual void Destroyed() {}
+        virtual void Update() {}
+        virtual void LateUpdate() {}
+        virtual void OnTriggerEnter(Collider&) {}
+        virtual void OnTriggerExit(Collider&) {}
+        virtual void OnPointerDown(const PointerEventData&) {}
+        virtual void OnPointerClick(const PointerEventData&) {}
+
+        // Type name under which the asset registry knows this component ("" if none).
+        [[nodiscard]] virtual const char* TypeName() const { return ""; }
+
+    private:
+        friend class GameObject;
+        GameObject* _owner = nullptr;
+        bool _enabled = true;
+        bool _started = false;
+    };
+}
