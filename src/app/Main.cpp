@@ -1,0 +1,5 @@
+// The vardok executable.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,172 @@
+// Entity slots, component add/remove with filter bookkeeping, world registry.
+#include "ecs/World.h"
+
+#include <algorithm>
+
+namespace Ecs
+{
+    namespace
+    {
+        // Index 0 is the null world.
+        std::vector<World*>& Worlds()
+        {
+            static std::vector<World*> worlds{nullptr};
+            return worlds;
+        }
+    }
+
+    World* WorldById(std::uint32_t id)
+    {
+        auto& worlds = Worlds();
+        return id < worlds.size() ? worlds[id] : nullptr;
+    }
+
+    bool Entity::IsAlive() const
+    {
+        const World* world = Owner();
+        return world && world->IsAlive(*this);
+    }
+
+    void Entity::Destroy() const
+    {
+        if (World* world = Owner(); world && world->IsAlive(*this))
+            world->Destroy(*this);
+    }
+
+    World::World() : _id(static_cast<std::uint32_t>(Worlds().size()))
+    {
+        Worlds().push_back(this);
+    }
+
+    World::~World()
+    {
+        DestroyWorld();
+        Worlds()[_id] = nullptr;
+    }
+
+    Entity World::NewEntity()
+    {
+        std::uint32_t index;
+        if (!_free.empty())
+        {
+            index = _free.back();
+            _free.pop_back();
+        }
+        else
+        {
+            index = static_cast<std::uint32_t>(_slots.size());
+            _slots.emplace_back();
+        }
+        Slot& slot = _slots[index];
+        slot.InUse = true;
+        slot.Components = 0;
+        ++_liveCount;
+        return Entity{index, slot.Generation, _id};
+    }
+
+    bool World::IsAlive(const Entity& entity) const
+    {
+        if (_destroyed || entity.WorldId != _id || entity.Index >= _slots.size())
+            return false;
+        const Slot& slot = _slots[entity.Index];
+        return slot.InUse && slot.Generation == entity.Generation;
+    }
+
+    int World::ComponentCount(Entity entity) const
+    {
+        return IsAlive(entity) ? _slots[entity.Index].Components : 0;
+    }
+
+    IPool& World::EnsurePool(TypeId id)
+    {
+        assert(id < _pools.size() && _pools[id]);
+        return *_pools[id];
+    }
+
+    void World::AddComponent(std::uint32_t entity, IPool& pool, TypeId)
+    {
+        // Filters excluding the type stop matching; find which matched before the add.
+        _scratch.clear();
+        for (std::uint32_t f : pool.Excluders)
+            if (_filters[f]->Matches(entity))
+                _scratch.push_back(f);
+        pool.Add(entity);
+        ++_slots[entity].Components;
+        for (std::uint32_t f : _scratch)
+            _filters[f]->OnUnmatch(entity);
+        for (std::uint32_t f : pool.Includers)
+            if (_filters[f]->Matches(entity))
+                _filters[f]->OnMatch(entity);
+    }
+
+    void World::RemoveComponent(std::uint32_t entity, TypeId id, bool destroyWhenEmpty)
+    {
+        IPool& pool = *_pools[id];
+        for (std::uint32_t f : pool.Includers)
+            if (_filters[f]->Matches(entity))
+                _filters[f]->OnUnmatch(entity);
+        pool.Remove(entity);
+        Slot& slot = _slots[entity];
+        --slot.Components;
+        for (std::uint32_t f : pool.Excluders)
+            if (_filters[f]->Matches(entity))
+                _filters[f]->OnMatch(entity);
+        if (destroyWhenEmpty && slot.Components == 0)
+            Recycle(entity);
+    }
+
+    void World::Destroy(Entity entity)
+    {
+        if (!IsAlive(entity))
+            return;
+        for (TypeId id = 0; id < _pools.size() && _slots[entity.Index].Components > 0; ++id)
+            if (_pools[id] && _pools[id]->Has(entity.Index))
+                RemoveComponent(entity.Index, id, false);
+        Recycle(entity.Index);
+    }
+
+    void World::Recycle(std::uint32_t entity)
+    {
+        Slot& slot = _slots[entity];
+        slot.InUse = false;
+        ++slot.Generation;
+        --_liveCount;
+        // A filter being walked may still list this index; reuse it only once every walk ends.
+        (_locks > 0 ? _freeWhenUnlocked : _free).push_back(entity);
+    }
+
+    void World::ReleaseLock()
+    {
+        if (--_locks == 0 && !_freeWhenUnlocked.empty())
+        {
+            _free.insert(_free.end(), _freeWhenUnlocked.begin(), _freeWhenUnlocked.end());
+            _freeWhenUnlocked.clear();
+        }
+    }
+
+    void World::RegisterFilter(std::unique_ptr<FilterBase> filter, std::type_index type)
+    {
+        const auto index = static_cast<std::uint32_t>(_filters.size());
+        filter->ResolvePools();
+        for (TypeId id : filter->Include())
+            EnsurePool(id).Includers.push_back(index);
+        for (TypeId id : filter->Exclude())
+            EnsurePool(id).Excluders.push_back(index);
+        // A filter made after entities exist starts with all current members, in slot order.
+        for (std::uint32_t e = 0; e < _slots.size(); ++e)
+            if (_slots[e].InUse && filter->Matches(e))
+                filter->OnMatch(e);
+        _filterByType.emplace(type, _filters.size());
+        _filters.push_back(std::move(filter));
+    }
+
+    void World::DestroyWorld()
+    {
+        if (_destroyed)
+            return;
+        for (std::uint32_t e = 0; e < _slots.size(); ++e)
+            if (_slots[e].InUse)
+                Destroy(Entity{e, _slots[e].Generation, _id});
+        _destroyed = true;
+    }
+}

@@ -1,0 +1,170 @@
+// Filter membership, order and the deferred-change rule during walks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ecs/Ecs.h"
+#include "ecs/EcsTestTypes.h"
+
+using namespace EcsTest;
+using Moving = Ecs::Filter<Ecs::Inc<Position, Velocity>, Ecs::Exc<FrozenTag>>;
+using Positions = Ecs::Filter<Ecs::Inc<Position>>;
+
+namespace
+{
+    std::vector<std::uint32_t> Order(Ecs::FilterBase& filter)
+    {
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < filter.Count(); ++i)
+            out.push_back(filter.GetEntity(i).Index);
+        return out;
+    }
+
+    std::vector<Ecs::Entity> MakeWithPositions(Ecs::World& world, int n)
+    {
+        std::vector<Ecs::Entity> out;
+        for (int i = 0; i < n; ++i)
+        {
+            out.push_back(world.NewEntity());
+            out.back().Get<Position>().X = static_cast<float>(i);
+        }
+        return out;
+    }
+}
+
+TEST(Filter, HoldsExactlyIncludedAndNotExcluded)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Moving>();
+    Ecs::Entity a = world.NewEntity();
+    a.Get<Position>();
+    EXPECT_TRUE(filter.IsEmpty());
+    a.Get<Velocity>().X = 2;
+    ASSERT_EQ(filter.Count(), 1);
+    EXPECT_EQ(filter.Get2(0).X, 2);
+    a.Get<FrozenTag>();
+    EXPECT_TRUE(filter.IsEmpty());
+    a.Del<FrozenTag>();
+    EXPECT_EQ(filter.Count(), 1);
+    a.Del<Velocity>();
+    EXPECT_TRUE(filter.IsEmpty());
+}
+
+TEST(Filter, SameSetsGiveOneInstanceAndLateFilterSeesCurrentMembers)
+{
+    Ecs::World world;
+    auto entities = MakeWithPositions(world, 3);
+    entities[1].Get<Velocity>();
+    auto& late = world.GetFilter<Moving>();
+    EXPECT_EQ(&late, &world.GetFilter<Moving>());
+    ASSERT_EQ(late.Count(), 1);
+    EXPECT_EQ(late.GetEntity(0), entities[1]);
+}
+
+TEST(Filter, LeaverHoleIsFilledByLastMember)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 5);  // order 0 1 2 3 4
+    e[1].Del<Position>();                  // 0 4 2 3
+    EXPECT_EQ(Order(filter), (std::vector<std::uint32_t>{e[0].Index, e[4].Index, e[2].Index, e[3].Index}));
+    e[3].Destroy();  // last leaves: 0 4 2
+    Ecs::Entity f = world.NewEntity();
+    f.Get<Position>();  // joins at the end
+    EXPECT_EQ(Order(filter), (std::vector<std::uint32_t>{e[0].Index, e[4].Index, e[2].Index, f.Index}));
+}
+
+TEST(Filter, ChangesDuringWalkAreDeferredAndVisitedCountFixed)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 3);
+    std::vector<float> seen;
+    for (int i : filter)
+    {
+        seen.push_back(filter.Get1(i).X);
+        if (i == 0)
+        {
+            Ecs::Entity joiner = world.NewEntity();
+            joiner.Get<Position>().X = 99;
+            e[0].Destroy();  // stays listed, dead, until the walk ends
+            EXPECT_EQ(filter.Count(), 3);
+            EXPECT_FALSE(filter.GetEntity(0).IsAlive());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0, 1, 2}));
+    // Applied in order: the join appends, then the leave moves the last member into slot 0.
+    ASSERT_EQ(filter.Count(), 3);
+    EXPECT_EQ(filter.Get1(0).X, 99);
+    EXPECT_EQ(filter.Get1(1).X, 1);
+    EXPECT_EQ(filter.Get1(2).X, 2);
+}
+
+TEST(Filter, NestedWalkAppliesChangesWhenOutermostEnds)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 2);
+    int inner = 0;
+    for (int i : filter)
+    {
+        for (int j : filter)
+        {
+            ++inner;
+            if (i == 0 && j == 0)
+                e[1].Del<Position>();
+        }
+        EXPECT_EQ(filter.Count(), 2) << "inner walk ended but the outer one still runs";
+    }
+    EXPECT_EQ(inner, 4);
+    EXPECT_EQ(filter.Count(), 1);
+}
+
+TEST(Filter, JoinThenLeaveDuringWalkLeavesNoTrace)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 1);
+    Ecs::Entity extra;
+    for (int i : filter)
+    {
+        (void)i;
+        extra = world.NewEntity();
+        extra.Get<Position>();
+        extra.Get<Health>();
+        extra.Del<Position>();
+    }
+    EXPECT_EQ(Order(filter), (std::vector<std::uint32_t>{e[0].Index}));
+    EXPECT_TRUE(extra.IsAlive());
+}
+
+TEST(Filter, DestroyedSlotIsNotReusedDuringAnyWalk)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 1);
+    for (int i : filter)
+    {
+        (void)i;
+        const std::uint32_t freed = e[0].Index;
+        e[0].Destroy();
+        Ecs::Entity fresh = world.NewEntity();
+        EXPECT_NE(fresh.Index, freed);
+    }
+    Ecs::Entity after = world.NewEntity();
+    EXPECT_EQ(after.Index, e[0].Index) << "reused once the walk ended";
+}
+
+TEST(Filter, WalkEndedByBreakStillAppliesChanges)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Positions>();
+    auto e = MakeWithPositions(world, 3);
+    for (int i : filter)
+    {
+        e[static_cast<std::size_t>(i)].Del<Position>();
+        break;
+    }
+    EXPECT_FALSE(filter.IsLocked());
+    EXPECT_EQ(filter.Count(), 2);
+}
