@@ -57,6 +57,7 @@ namespace Ecs
             _indexOf.resize(std::max<std::size_t>(entity + 1, _indexOf.size() * 2), -1);
         if (_indexOf[entity] >= 0)
             return;
+        _contiguous = _entities.empty() || (_contiguous && entity == _entities.back() + 1);
         _indexOf[entity] = static_cast<std::int32_t>(_entities.size());
         _entities.push_back(entity);
     }
@@ -67,6 +68,8 @@ namespace Ecs
             return;
         const auto at = static_cast<std::size_t>(_indexOf[entity]);
         const std::uint32_t last = _entities.back();
+        if (at + 1 != _entities.size())
+            _contiguous = false;
         _entities[at] = last;
         _indexOf[last] = static_cast<std::int32_t>(at);
         _entities.pop_back();

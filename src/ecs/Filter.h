@@ -6,6 +6,7 @@
 #pragma once
 
 #include <iterator>
+#include <utility>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -71,16 +72,19 @@ namespace Ecs
         void OnUnmatch(std::uint32_t entity);
         [[nodiscard]] bool Matches(std::uint32_t entity) const;
         [[nodiscard]] bool IsLocked() const { return _lockCount > 0; }
+        // True while the members are exactly the consecutive entity indices from the first one
+        // (the usual state of a filter whose entities were made together and none left early).
+        [[nodiscard]] bool IsContiguous() const { return _contiguous; }
         // Called once the typed filter has made sure its pools exist.
         void ResolvePools();
 
     protected:
+        void Lock();
+        void Unlock();
         World* _world;
         std::vector<std::uint32_t> _entities;
 
     private:
-        void Lock();
-        void Unlock();
         void Join(std::uint32_t entity);
         void Leave(std::uint32_t entity);
 
@@ -96,6 +100,7 @@ namespace Ecs
         std::vector<std::int32_t> _indexOf;  // entity index -> position, or -1
         std::vector<Change> _pending;
         int _lockCount = 0;
+        bool _contiguous = true;
     };
 
     template <typename IncList, typename ExcList = Exc<>>
@@ -123,7 +128,57 @@ namespace Ecs
         [[nodiscard]] auto& Get3(int i) const { return Get<2>(i); }
         [[nodiscard]] auto& Get4(int i) const { return Get<3>(i); }
 
+        // Calls fn(components...) for each member, with the same walk rules as a range-for.
+        // Over contiguous members it runs straight through the pools, which lets the compiler
+        // vectorise the body; use it for the hottest loops that do not need the entity.
+        template <typename Fn>
+        void Each(Fn&& fn)
+        {
+            EachImpl(fn, std::index_sequence_for<Is...>{});
+        }
+
     private:
+        template <typename Fn, std::size_t... N>
+        void EachImpl(Fn& fn, std::index_sequence<N...>)
+        {
+            Lock();
+            const std::size_t count = _entities.size();
+            const auto bases = std::make_tuple(Base(std::get<N>(_pools))...);
+            if (IsContiguous() && count > 0)
+            {
+                const std::uint32_t first = _entities[0];
+                const auto last = static_cast<std::uint32_t>(first + count);
+                for (std::uint32_t e = first; e < last; ++e)
+                    fn(At(std::get<N>(bases), e)...);
+            }
+            else
+            {
+                const std::uint32_t* entities = _entities.data();
+                for (std::size_t i = 0; i < count; ++i)
+                    fn(At(std::get<N>(bases), entities[i])...);
+            }
+            Unlock();
+        }
+
+        // Raw storage for value types; the pool itself for tags, which hand out one value.
+        template <typename T>
+        static auto Base(Pool<T>* pool)
+        {
+            if constexpr (IsTag<T>)
+                return pool;
+            else
+                return pool->Data();
+        }
+        template <typename T>
+        static T& At(Pool<T>* tagPool, std::uint32_t e)
+        {
+            return tagPool->Value(e);
+        }
+        template <typename T>
+        static T& At(T* base, std::uint32_t e)
+        {
+            return base[e];
+        }
         std::tuple<Pool<Is>*...> _pools;
     };
 }

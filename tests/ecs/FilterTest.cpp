@@ -168,3 +168,33 @@ TEST(Filter, WalkEndedByBreakStillAppliesChanges)
     EXPECT_FALSE(filter.IsLocked());
     EXPECT_EQ(filter.Count(), 2);
 }
+
+TEST(Filter, EachVisitsEveryMemberContiguousOrScatteredWithDeferredChanges)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Position, Velocity>>>();
+    std::vector<Ecs::Entity> e;
+    for (int i = 0; i < 4; ++i)
+    {
+        e.push_back(world.NewEntity());
+        e.back().Get<Position>().X = static_cast<float>(i);
+        e.back().Get<Velocity>().X = 10;
+    }
+    EXPECT_TRUE(filter.IsContiguous());
+    int visits = 0;
+    filter.Each([&](Position& p, Velocity& v) {
+        p.X += v.X;
+        if (++visits == 1)
+            e[3].Del<Velocity>();  // deferred: still visited
+    });
+    EXPECT_EQ(visits, 4);
+    EXPECT_EQ(filter.Count(), 3);
+    EXPECT_TRUE(filter.IsContiguous()) << "the last member leaving keeps the run";
+    EXPECT_EQ(e[2].Get<Position>().X, 12);
+
+    e[0].Del<Velocity>();  // a hole filled from the back scatters the members
+    EXPECT_FALSE(filter.IsContiguous());
+    std::vector<float> seen;
+    filter.Each([&](Position& p, Velocity&) { seen.push_back(p.X); });
+    EXPECT_EQ(seen, (std::vector<float>{12, 11}));
+}
