@@ -1,0 +1,18 @@
+// Head of the fixed-step pipeline: copies the fixed-step length into TimeService.
+#pragma once
+
+#include "ecs/Systems.h"
+#include "utils/time/TimeService.h"
+
+namespace Modules::Utils
+{
+    class FixedTimeSystem final : public Ecs::IRunSystem
+    {
+    public:
+        void Inject(Ecs::Injector& in) override { in(_time); }
+        void Run() override;
+
+    private:
+        TimeService* _time = nullptr;
+    };
+}
