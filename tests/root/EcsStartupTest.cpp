@@ -49,7 +49,7 @@ namespace
         Ecs::Filter<Ecs::Inc<PingSignal>>* _pings = nullptr;
     };
 
-    class TestProvider final : public Modules::Root::ECS::ISystemsProvider
+    class TestProvider final : public Engine::ConfigAsset, public Modules::Root::ECS::ISystemsProvider
     {
     public:
         TestProvider(Log& log, std::string name, bool emit) : _log(&log), _name(std::move(name)), _emit(emit) {}
@@ -69,9 +69,8 @@ namespace
         bool _emit;
     };
 
-    struct NotAProvider
+    struct NotAProvider final : Engine::ConfigAsset
     {
-        virtual ~NotAProvider() = default;
     };
 
     struct RootFixture : ::testing::Test

@@ -37,6 +37,8 @@ namespace Engine
         virtual void Destroyed() {}
         virtual void Update() {}
         virtual void LateUpdate() {}
+        // Once per fixed step (0.02 s of game time), before collision is resolved.
+        virtual void FixedUpdate() {}
         virtual void OnTriggerEnter(Collider&) {}
         virtual void OnTriggerExit(Collider&) {}
         virtual void OnPointerDown(const PointerEventData&) {}
@@ -47,8 +49,15 @@ namespace Engine
 
     private:
         friend class GameObject;
+        friend class SceneManager;
+        // Delivers OnEnable or OnDisable when the effective state differs from the last
+        // one delivered, so that nested activation changes never double a hook.
+        void SyncEnabled();
+
         GameObject* _owner = nullptr;
         bool _enabled = true;
         bool _started = false;
+        bool _created = false;
+        bool _enableDelivered = false;
     };
 }

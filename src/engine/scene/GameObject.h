@@ -108,7 +108,19 @@ namespace Engine
     private:
         friend class Transform;
         friend class Scene;
+        friend class Component;
+        friend void Destroy(const Ptr<GameObject>& object);
         void Attach(std::unique_ptr<Component> component, bool runHooks);
+        void DestroyTree();
+        void MarkTreeDead();
+        void RunDestroyHooks();
+        void RunComponentDestroyHooks(Component& component);
+        // Takes this object out of its parent or scene; the caller owns it then.
+        std::unique_ptr<GameObject> Detach();
+        void SetSceneTree(Scene& scene);
+        void SyncEnabledTree();
+        void CollectComponents(std::vector<Ptr<Component>>& out) const;
+        void CollectActiveComponents(std::vector<Ptr<Component>>& out) const;
 
         std::string _name;
         Scene* _scene;

@@ -1,4 +1,5 @@
 // Position, rotation and scale of a scene object relative to its parent.
+// Axes: right-handed (GLM), +Y up, +Z forward, +X the object's "right" axis.
 #pragma once
 
 #include <string>
@@ -22,7 +23,11 @@ namespace Engine
         [[nodiscard]] Transform* Find(const std::string& childPath) const;  // "a/b/c" below this one
 
         // Re-parents, keeping the world pose if worldPositionStays; nullptr makes it a scene root.
+        // The object joins the parent's scene and becomes its last child.
+        // @warning Refused (logged) when `parent` is this object or one of its descendants,
+        // or when either object is destroyed.
         void SetParent(Transform* parent, bool worldPositionStays = true);
+        [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;  // strictly below it
 
         glm::vec3 LocalPosition{0.0f};
         glm::quat LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -53,11 +58,18 @@ namespace Engine
 
     private:
         friend class GameObject;
+        friend class Scene;
         GameObject* _owner;
         Transform* _parent = nullptr;
         std::vector<Transform*> _children;
     };
 
     // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
+    // A zero forward gives the identity; a forward parallel to `up` keeps +X as right.
     glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+    // Euler angles in degrees, applied roll (Z), then pitch (X), then yaw (Y): q = Y * X * Z.
+    [[nodiscard]] glm::quat EulerToQuat(const glm::vec3& degrees);
+    // Inverse of EulerToQuat; each angle in [0, 360).
+    [[nodiscard]] glm::vec3 QuatToEuler(const glm::quat& rotation);
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "ecs/World.h"
+#include "engine/core/Trace.h"
 #include "flow/states/GameStates.h"
 
 namespace Modules::EventGroup
@@ -14,6 +15,21 @@ namespace Modules::EventGroup
         std::is_same_v<T, RoundCompletedState> || std::is_same_v<T, RoundFailedState> ||
         std::is_same_v<T, RestartRoundState>;
 
+    template <GameStateComponent T>
+    constexpr const char* StateName()
+    {
+        if constexpr (std::is_same_v<T, NextLevelState>)
+            return "NextLevelState";
+        else if constexpr (std::is_same_v<T, GamePlayState>)
+            return "GamePlayState";
+        else if constexpr (std::is_same_v<T, RoundCompletedState>)
+            return "RoundCompletedState";
+        else if constexpr (std::is_same_v<T, RoundFailedState>)
+            return "RoundFailedState";
+        else
+            return "RestartRoundState";
+    }
+
     struct StateFactory
     {
         template <GameStateComponent T>
@@ -23,6 +39,7 @@ namespace Modules::EventGroup
             entity.Get<T>();
             entity.Get<GameState>();
             entity.Get<StateEnter>();
+            Engine::Trace::Event("state_entered", {{"state", StateName<T>()}});
             return entity;
         }
     };

@@ -25,6 +25,11 @@ namespace Modules::Root::ECS
         void OnDisable() override { Cleanup(); }
         void Destroyed() override { Cleanup(); }
         const char* TypeName() const override { return "EcsStartup"; }
+        void Fields(Engine::FieldVisitor& v)
+        {
+            v.Field("_systemProviders", _systemProviders);
+            v.Field("_fixedUpdateSystemProviders", _fixedUpdateSystemProviders);
+        }
 
         // One run of the main pipeline (every frame) and of the fixed one (every fixed step).
         void RunFrame();

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <memory>
-#include <type_traits>
 
+#include "engine/assets/ConfigAsset.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "root/ecs/ISystemsProvider.h"
 
@@ -12,31 +13,30 @@ namespace Modules::Root::ECS
     struct ProviderEntry
     {
         Engine::Ptr<Engine::Component> SceneProvider;
-        std::shared_ptr<void> AssetHolder;         // keeps a config-asset provider alive
-        ISystemsProvider* AssetProvider = nullptr;  // that asset, if it is a provider
+        std::shared_ptr<Engine::ConfigAsset> AssetProvider;
 
         // The provider behind the entry, or nullptr when the entry is empty or not a provider.
         [[nodiscard]] ISystemsProvider* Resolve() const
         {
             if (Engine::Component* component = SceneProvider.Get())
                 return dynamic_cast<ISystemsProvider*>(component);
-            return AssetProvider;
+            return dynamic_cast<ISystemsProvider*>(AssetProvider.get());
         }
 
-        template <typename T>
-        static ProviderEntry FromAsset(std::shared_ptr<T> asset)
+        // Authored as {"component": "path/in/scene:Type"} or {"asset": "configs/x.json"}.
+        void Fields(Engine::FieldVisitor& v)
         {
-            ProviderEntry entry;
-            if constexpr (std::is_base_of_v<ISystemsProvider, T>)
-                entry.AssetProvider = asset.get();
-            else if constexpr (std::is_polymorphic_v<T>)
-                entry.AssetProvider = dynamic_cast<ISystemsProvider*>(asset.get());
-            entry.AssetHolder = std::move(asset);
-            return entry;
+            v.Field("component", SceneProvider);
+            v.Field("asset", AssetProvider);
+        }
+
+        static ProviderEntry FromAsset(std::shared_ptr<Engine::ConfigAsset> asset)
+        {
+            return ProviderEntry{nullptr, std::move(asset)};
         }
         static ProviderEntry FromComponent(Engine::Component& component)
         {
-            return ProviderEntry{Engine::PtrOf(&component), nullptr, nullptr};
+            return ProviderEntry{Engine::PtrOf(&component), nullptr};
         }
     };
 }

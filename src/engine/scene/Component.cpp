@@ -1,0 +1,34 @@
+// Component state: enabled flag and delivery of the enable and disable hooks.
+#include "engine/scene/Component.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/HookScope.h"
+
+namespace Engine
+{
+    Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+    void Component::SetEnabled(bool enabled)
+    {
+        if (_enabled == enabled)
+            return;
+        _enabled = enabled;
+        HookScope scope;
+        SyncEnabled();
+    }
+
+    bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
+
+    void Component::SyncEnabled()
+    {
+        const bool wanted = _created && IsAlive() && IsActiveAndEnabled();
+        if (wanted == _enableDelivered)
+            return;
+        // Recorded before the hook: a hook that flips the state again sees it delivered.
+        _enableDelivered = wanted;
+        if (wanted)
+            OnEnable();
+        else
+            OnDisable();
+    }
+}
