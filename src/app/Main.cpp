@@ -1,5 +1,123 @@
-// The vardok executable.
-int main()
+// The vardok executable: parses the command line, boots the game and runs it headless
+// (fixed frame delta) or in a window.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Input.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+
+namespace
 {
-    return 0;
+    // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
+    // runs without any of them stop after 10 s so that nothing runs forever by accident.
+    long FrameBudget(const App::Options& o)
+    {
+        if (o.Frames)
+            return *o.Frames;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
+        return static_cast<long>(seconds / o.FrameDelta + 0.5);
+    }
+
+    int RunHeadless(App::Game& game, const App::Options& o)
+    {
+        const long frames = FrameBudget(o);
+        for (long i = 0; i < frames; ++i)
+            game.Frame(o.FrameDelta);
+        return 0;
+    }
+
+    std::vector<const Engine::Scene*> LoadedScenes()
+    {
+        Engine::SceneManager& scenes = Engine::SceneManager::Current();
+        std::vector<const Engine::Scene*> out{&scenes.PersistentScene()};
+        for (int i = 0; i < scenes.SceneCount(); ++i)
+            out.push_back(&scenes.GetSceneAt(i));
+        return out;
+    }
+
+    int RunWindowed(App::Game& game, const App::Options& o)
+    {
+        Render::WindowOptions windowOptions;
+        windowOptions.Width = o.WindowWidth;
+        windowOptions.Height = o.WindowHeight;
+        windowOptions.VSync = false;  // the game paces itself at its target frame rate
+        Render::Window window(windowOptions);
+        Render::Renderer renderer(window);
+        Engine::Clock& clock = Engine::Clock::Current();
+        bool screenshotTaken = false;
+        auto last = std::chrono::steady_clock::now();
+        while (!window.QuitRequested())
+        {
+            window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
+            const auto now = std::chrono::steady_clock::now();
+            const double delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+            game.Frame(delta);
+            renderer.Draw(LoadedScenes());
+            if (o.ScreenshotAt && !screenshotTaken && clock.Time() >= *o.ScreenshotAt)
+            {
+                screenshotTaken = true;
+                if (!renderer.SaveScreenshot(o.ScreenshotFile))
+                    Engine::Log::Error("App: cannot save the screenshot " + o.ScreenshotFile);
+            }
+            window.Present();
+            if (o.ExitAfter && clock.UnscaledTime() >= *o.ExitAfter)
+                break;
+            const int fps = clock.TargetFrameRate() > 0 ? clock.TargetFrameRate() : 60;
+            const auto frameEnd = now + std::chrono::duration<double>(1.0 / fps);
+            std::this_thread::sleep_until(frameEnd);
+        }
+        return 0;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    const App::ParseResult parsed = App::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.Error.empty())
+    {
+        std::cerr << "vardok: " << parsed.Error << "\n" << App::Usage();
+        return 2;
+    }
+    const App::Options& options = parsed.Values;
+    if (options.Help)
+    {
+        std::cout << App::Usage();
+        return 0;
+    }
+    try
+    {
+        App::Game game(options);
+        if (!game.Boot())
+            return 1;
+        if (options.Headless)
+            return RunHeadless(game, options);
+        try
+        {
+            return RunWindowed(game, options);
+        }
+        catch (const std::runtime_error& error)
+        {
+            // No display (or no GL ES 3 context): play on headless so the run still means something.
+            Engine::Log::Warning(std::string("App: no window (") + error.what() + "); running headless");
+            return RunHeadless(game, options);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "vardok: fatal: " << error.what() << "\n";
+        return 1;
+    }
 }

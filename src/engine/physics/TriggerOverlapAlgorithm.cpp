@@ -1,0 +1,46 @@
+// Trigger overlap by GJK distance between the shapes' cores, compared with their margins.
+#include "engine/physics/TriggerOverlapAlgorithm.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "engine/physics/PhysicsBody.h"
+
+namespace Engine
+{
+    TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                                                     const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
+        : btCollisionAlgorithm(info),
+          _manifold(m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject()))
+    {
+    }
+
+    TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() { m_dispatcher->releaseManifold(_manifold); }
+
+    void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                                   const btDispatcherInfo&, btManifoldResult* result)
+    {
+        result->setPersistentManifold(_manifold);
+        const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
+        const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
+        const btTransform& pose0 = body0->getWorldTransform();
+        const btTransform& pose1 = body1->getWorldTransform();
+        // Distance works on the cores (shapes less their margins); it fails when the cores
+        // overlap, or when they only touch and GJK cannot tell: both count as touching.
+        btGjkEpaSolver2::sResults found;
+        const bool apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), found) &&
+                           found.distance > shape0->getMargin() + shape1->getMargin();
+        if (!apart)
+            result->addContactPoint(btVector3(0, 1, 0), pose1.getOrigin(), 0.0f);
+    }
+
+    btCollisionAlgorithm* TriggerOverlapAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                                       const btCollisionObjectWrapper* body0,
+                                                                                       const btCollisionObjectWrapper* body1)
+    {
+        const bool trigger = BodyOf(*body0->getCollisionObject()).Role.Trigger || BodyOf(*body1->getCollisionObject()).Role.Trigger;
+        if (!trigger)
+            return Solid->CreateCollisionAlgorithm(info, body0, body1);
+        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+        return new (memory) TriggerOverlapAlgorithm(info, body0, body1);
+    }
+}
