@@ -33,11 +33,12 @@ namespace App
         Engine::Clock::SetCurrent(_clock);
         if (_options.Seed)
             Engine::Random::Seed(*_options.Seed);
+        // The trace first, so that it records what loading the store reports.
+        if (!_options.TraceFile.empty() && !Engine::Trace::Open(_options.TraceFile))
+            Engine::Log::Error("Trace: cannot write " + _options.TraceFile);
         Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(
             _options.PrefsFolder.empty() ? Engine::PreferenceStore::DefaultFolder()
                                          : std::filesystem::path(_options.PrefsFolder)));
-        if (!_options.TraceFile.empty() && !Engine::Trace::Open(_options.TraceFile))
-            Engine::Log::Error("Trace: cannot write " + _options.TraceFile);
 
         _assets = _options.AssetsFolder.empty() ? std::make_unique<Engine::AssetDatabase>()
                                                 : std::make_unique<Engine::AssetDatabase>(_options.AssetsFolder);

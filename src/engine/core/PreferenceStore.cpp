@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -60,16 +59,6 @@ namespace Engine
             const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
             ::close(fd);
             return ok;
-        }
-
-        std::string Timestamp()
-        {
-            const std::time_t now = std::time(nullptr);
-            std::tm utc{};
-            ::gmtime_r(&now, &utc);
-            char text[32];
-            std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-            return text;
         }
 
         std::optional<int> AsInt(const nlohmann::json& value)
@@ -170,11 +159,12 @@ namespace Engine
 
     void PreferenceStore::MoveAside(const std::string& reason)
     {
-        const std::string base = _file.string() + ".corrupt-" + Timestamp();
-        std::filesystem::path aside = base;
+        // Numbered rather than dated, so that a traced run stays the same from run to run.
+        const std::string base = _file.string() + ".corrupt-";
+        std::filesystem::path aside = base + "1";
         std::error_code ec;
         for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-            aside = base + "-" + std::to_string(n);
+            aside = base + std::to_string(n);
 
         std::filesystem::rename(_file, aside, ec);
         if (ec)
