@@ -2,6 +2,7 @@
 #include "engine/runtime/EngineTypes.h"
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/particles/ParticleSystems.h"
@@ -16,6 +17,7 @@ namespace Engine
         RegisterUITypes(types);
         RegisterNavTypes(types);
         RegisterAnimationTypes(types);
+        RegisterCameraTypes(types);
         RegisterParticleTypes(types);
         RegisterPhysicsTypes(types);
     }

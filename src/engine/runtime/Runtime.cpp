@@ -1,9 +1,13 @@
 // The order of one frame.
 #include "engine/runtime/Runtime.h"
 
+#include "engine/anim/Animators.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Clock.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/particles/ParticleSystems.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routines.h"
@@ -58,10 +62,17 @@ namespace Engine
         RunHooks(MainPipeline);
         scenes.StartAndUpdate();
 
-        Routines::Current().Step(clock.DeltaTime(), clock.UnscaledDeltaTime());
-        Tweens::Current().Step(clock.DeltaTime(), clock.UnscaledDeltaTime());
+        const float dt = clock.DeltaTime();
+        const float unscaled = clock.UnscaledDeltaTime();
+        Routines::Current().Step(dt, unscaled);
+        Tweens::Current().Step(dt, unscaled);
+        // After tweens, so that parameters set in tween callbacks are read this frame.
+        Animators::Step(dt, unscaled);
+        NavMeshWorld::Current().Step(dt);
+        ParticleSystems::Current().Step(dt);
 
         scenes.LateUpdate();
+        CameraBrain::StepAll(dt, unscaled);
         RunHooks(EndOfFrame);
     }
 }

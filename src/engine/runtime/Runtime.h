@@ -1,6 +1,6 @@
 // The frame loop: one Frame() runs input, fixed steps with collision, UI events, the
-// pipelines and component steps, routines, tweens, animation, navigation, particles and
-// the camera rig, in that order. Backends (headless, windowed) call Frame once per frame.
+// pipelines and component steps, routines, tweens, animators, navigation agents, particles,
+// late component steps and the camera rig, in that order. Backends (headless, windowed) call Frame once per frame.
 #pragma once
 
 #include <functional>
