@@ -1,0 +1,284 @@
+// Crowd bookkeeping: the Detour crowd's life, placing and removing agents, path repair
+// after tile rebuilds, and the agent state the components read.
+#include "engine/nav/NavCrowd.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavCrowdCommon.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavTiledMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine
+{
+    using namespace NavCrowdCommon;
+
+    NavCrowd::NavCrowd() = default;
+
+    NavCrowd::~NavCrowd()
+    {
+        for (NavMeshAgent* agent : _agents)
+            agent->_slot = -1;
+    }
+
+    bool NavCrowd::Create(int capacity)
+    {
+        _crowd.reset(dtAllocCrowd());
+        if (!_crowd || !_crowd->init(capacity, MaxAgentRadius, _mesh->Detour()))
+        {
+            Log::Warning("Navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
+            _crowd.reset();
+            return false;
+        }
+        // Avoidance qualities Low, Medium, Good, High: more velocity samples each.
+        const unsigned char samples[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int i = 0; i < 4; ++i)
+        {
+            dtObstacleAvoidanceParams params = *_crowd->getObstacleAvoidanceParams(0);
+            params.velBias = 0.5f;
+            params.adaptiveDivs = samples[i][0];
+            params.adaptiveRings = samples[i][1];
+            params.adaptiveDepth = samples[i][2];
+            _crowd->setObstacleAvoidanceParams(i, &params);
+        }
+        dtQueryFilter* filter = _crowd->getEditableFilter(0);
+        filter->setIncludeFlags(_mesh->Filter().getIncludeFlags());
+        filter->setExcludeFlags(0);
+        _capacity = capacity;
+        _slots.assign(static_cast<std::size_t>(capacity), nullptr);
+        _placed = 0;
+        return true;
+    }
+
+    void NavCrowd::Attach(NavTiledMesh* mesh)
+    {
+        for (NavMeshAgent* agent : _agents)
+            agent->_slot = -1;
+        _crowd.reset();
+        _slots.clear();
+        _capacity = 0;
+        _placed = 0;
+        _mesh = mesh;
+        if (!mesh)
+            return;
+        int capacity = MinCapacity;
+        while (capacity < static_cast<int>(_agents.size()))
+            capacity *= 2;
+        if (!Create(capacity))
+            return;
+        for (NavMeshAgent* agent : _agents)
+            if (Place(*agent, agent->GetTransform().Position()) && agent->_hasDestination)
+                Replan(*agent);
+    }
+
+    void NavCrowd::Add(NavMeshAgent& agent)
+    {
+        _agents.push_back(&agent);
+        agent._hasDestination = false;
+        if (_crowd)
+            Place(agent, agent.GetTransform().Position());
+    }
+
+    void NavCrowd::Remove(NavMeshAgent& agent)
+    {
+        Leave(agent);
+        std::erase(_agents, &agent);
+        agent._hasDestination = false;
+    }
+
+    bool NavCrowd::Place(NavMeshAgent& agent, const glm::vec3& position)
+    {
+        if (!_crowd)
+            return false;
+        const std::optional<NavPoint> spot = _mesh->Nearest(position, PlacementDistance);
+        if (!spot)
+        {
+            if (!agent._warnedOffMesh)
+                Log::Warning("Navigation: agent on '" + agent.Owner().Name() + "' is not within " + std::to_string(PlacementDistance) +
+                             " of the navigation mesh; it stays where it is");
+            agent._warnedOffMesh = true;
+            return false;
+        }
+        if (_placed >= _capacity)
+            Grow();
+        const dtCrowdAgentParams params = Params(agent, {0.0f, true});
+        const int slot = _crowd ? _crowd->addAgent(&spot->Position.x, &params) : -1;
+        if (slot < 0)
+            return false;
+        _slots[static_cast<std::size_t>(slot)] = &agent;
+        ++_placed;
+        agent._slot = slot;
+        agent._warnedOffMesh = false;
+        agent._remainingValid = false;
+        agent.GetTransform().SetPosition(spot->Position);
+        agent._written = spot->Position;
+        return true;
+    }
+
+    void NavCrowd::Leave(NavMeshAgent& agent)
+    {
+        if (agent._slot < 0)
+            return;
+        if (_crowd)
+        {
+            _crowd->removeAgent(agent._slot);
+            _slots[static_cast<std::size_t>(agent._slot)] = nullptr;
+            --_placed;
+        }
+        agent._slot = -1;
+    }
+
+    void NavCrowd::Grow()
+    {
+        struct Saved
+        {
+            NavMeshAgent* Agent;
+            glm::vec3 Position;
+            glm::vec3 Velocity;
+        };
+        std::vector<Saved> saved;
+        for (NavMeshAgent* agent : _agents)
+        {
+            if (const dtCrowdAgent* state = State(*agent))
+                saved.push_back({agent, Vec(state->npos), Vec(state->vel)});
+            agent->_slot = -1;
+        }
+        if (!Create(_capacity * 2))
+            return;
+        for (const Saved& s : saved)
+        {
+            if (!Place(*s.Agent, s.Position))
+                continue;
+            Copy(s.Velocity, State(*s.Agent)->vel);
+            if (s.Agent->_hasDestination)
+                Replan(*s.Agent);
+        }
+    }
+
+    dtCrowdAgent* NavCrowd::State(const NavMeshAgent& agent) const
+    {
+        return _crowd && agent._slot >= 0 ? _crowd->getEditableAgent(agent._slot) : nullptr;
+    }
+
+    int NavCrowd::PlacedCount() const { return _placed; }
+
+    dtCrowdAgentParams NavCrowd::Params(const NavMeshAgent& agent, const Steering& steering) const
+    {
+        dtCrowdAgentParams p{};
+        p.radius = std::max(MinRadius, agent.Radius);
+        p.height = std::max(0.1f, agent.Height);
+        p.maxAcceleration = std::max(0.0f, agent.Acceleration);
+        p.maxSpeed = std::max(0.0f, steering.MaxSpeed);
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        if (agent.Avoidance != NavAvoidance::None && steering.Avoid)
+        {
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(agent.Avoidance) - 1);
+        }
+        return p;
+    }
+
+    void NavCrowd::RepairPaths()
+    {
+        if (!_crowd)
+            return;
+        const dtNavMeshQuery& query = _mesh->Query();
+        const dtQueryFilter& filter = _mesh->Filter();
+        for (NavMeshAgent* agent : _agents)
+        {
+            dtCrowdAgent* state = State(*agent);
+            if (!state)
+                continue;
+            agent->_remainingValid = false;
+            if (!query.isValidPolyRef(state->corridor.getFirstPoly(), &filter))
+            {
+                const std::optional<NavPoint> here = _mesh->Nearest(Vec(state->npos), RecoveryDistance);
+                if (!here)
+                    continue;
+                state->corridor.reset(here->Ref, &here->Position.x);
+                Copy(here->Position, state->npos);
+            }
+            if (!agent->_hasDestination)
+                continue;
+            bool valid = !state->partial && state->targetState == DT_CROWDAGENT_TARGET_VALID;
+            const dtPolyRef* path = state->corridor.getPath();
+            for (int i = 0; valid && i < state->corridor.getPathCount(); ++i)
+                valid = query.isValidPolyRef(path[i], &filter);
+            if (!valid)
+                Replan(*agent);
+        }
+    }
+
+    void NavCrowd::ResetPath(NavMeshAgent& agent)
+    {
+        if (agent._slot >= 0)
+            _crowd->resetMoveTarget(agent._slot);
+        agent._hasDestination = false;
+        agent._remainingValid = false;
+    }
+
+    bool NavCrowd::HasPath(const NavMeshAgent& agent) const
+    {
+        const dtCrowdAgent* state = State(agent);
+        return state && agent._hasDestination && state->targetState == DT_CROWDAGENT_TARGET_VALID;
+    }
+
+    bool NavCrowd::PathPending(const NavMeshAgent& agent) const
+    {
+        if (!agent._hasDestination)
+            return false;
+        const dtCrowdAgent* state = State(agent);
+        return !state || Pending(*state);
+    }
+
+    NavPathStatus NavCrowd::PathStatus(const NavMeshAgent& agent) const
+    {
+        if (!HasPath(agent))
+            return NavPathStatus::Invalid;
+        return State(agent)->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    }
+
+    glm::vec3 NavCrowd::Velocity(const NavMeshAgent& agent) const
+    {
+        const dtCrowdAgent* state = State(agent);
+        return state ? Vec(state->vel) : glm::vec3(0.0f);
+    }
+
+    void NavCrowd::Halt(NavMeshAgent& agent)
+    {
+        if (dtCrowdAgent* state = State(agent))
+            StopMoving(*state);
+    }
+
+    bool NavCrowd::Warp(NavMeshAgent& agent, const glm::vec3& position)
+    {
+        if (!_crowd)
+            return false;
+        const std::optional<NavPoint> spot = _mesh->Nearest(position, PlacementDistance);
+        if (!spot)
+            return false;
+        Leave(agent);
+        agent._hasDestination = false;
+        return Place(agent, spot->Position);
+    }
+
+    void NavCrowd::Move(NavMeshAgent& agent, const glm::vec3& offset)
+    {
+        dtCrowdAgent* state = State(agent);
+        if (!state)
+            return;
+        const glm::vec3 target = Vec(state->npos) + offset;
+        if (!state->corridor.movePosition(&target.x, &_mesh->Query(), &_mesh->Filter()))
+            return;
+        dtVcopy(state->npos, state->corridor.getPos());
+        agent._remainingValid = false;
+        agent._written = Vec(state->npos);
+        agent.GetTransform().SetPosition(agent._written);
+    }
+
+}

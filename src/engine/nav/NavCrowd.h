@@ -1,0 +1,86 @@
+// The agents of one navigation world on a Detour crowd: placement, paths found at once,
+// braking to the stopping distance, stop and resume, warps, and the per-frame move that
+// writes the agents' transforms.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include <DetourCrowd.h>
+
+#include "engine/nav/NavPath.h"
+
+namespace Engine
+{
+    class NavMeshAgent;
+    class NavTiledMesh;
+    struct NavPoint;
+
+    class NavCrowd
+    {
+    public:
+        NavCrowd();
+        ~NavCrowd();
+        NavCrowd(const NavCrowd&) = delete;
+        NavCrowd& operator=(const NavCrowd&) = delete;
+
+        // Moves every agent onto `mesh` (nullptr: off any mesh); destinations are kept and
+        // searched again.
+        void Attach(NavTiledMesh* mesh);
+        // Tiles were rebuilt: agents whose polygons vanished are put back on the mesh and
+        // paths that crossed rebuilt tiles, or ended short of their goal, are searched again.
+        void RepairPaths();
+
+        void Add(NavMeshAgent& agent);
+        void Remove(NavMeshAgent& agent);
+        [[nodiscard]] int PlacedCount() const;
+        [[nodiscard]] const std::vector<NavMeshAgent*>& Agents() const { return _agents; }
+
+        bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
+        void ResetPath(NavMeshAgent& agent);
+        [[nodiscard]] bool HasPath(const NavMeshAgent& agent) const;
+        [[nodiscard]] bool PathPending(const NavMeshAgent& agent) const;
+        [[nodiscard]] NavPathStatus PathStatus(const NavMeshAgent& agent) const;
+        [[nodiscard]] float RemainingDistance(const NavMeshAgent& agent);
+        [[nodiscard]] glm::vec3 Velocity(const NavMeshAgent& agent) const;
+        void Halt(NavMeshAgent& agent);
+        bool Warp(NavMeshAgent& agent, const glm::vec3& position);
+        void Move(NavMeshAgent& agent, const glm::vec3& offset);
+
+        void Step(float dt);
+
+    private:
+        struct Steering
+        {
+            float MaxSpeed;
+            bool Avoid;
+        };
+        struct CrowdDeleter
+        {
+            void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+        };
+
+        bool Create(int capacity);
+        bool Place(NavMeshAgent& agent, const glm::vec3& position);
+        void Leave(NavMeshAgent& agent);
+        void Grow();
+        // Path to `goal`; `reuse` lets a goal that moved a little slide the current path's end.
+        bool Plan(NavMeshAgent& agent, const NavPoint& goal, bool reuse);
+        bool Replan(NavMeshAgent& agent);
+        [[nodiscard]] Steering Steer(NavMeshAgent& agent, dtCrowdAgent& state);
+        void Arrive(NavMeshAgent& agent, dtCrowdAgent& state);
+        void Write(NavMeshAgent& agent, const dtCrowdAgent& state, float dt);
+        [[nodiscard]] dtCrowdAgentParams Params(const NavMeshAgent& agent, const Steering& steering) const;
+        [[nodiscard]] dtCrowdAgent* State(const NavMeshAgent& agent) const;
+
+        NavTiledMesh* _mesh = nullptr;
+        std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+        int _capacity = 0;
+        int _placed = 0;
+        std::vector<NavMeshAgent*> _agents;  // every registered agent, placed or not
+        std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
+    };
+}

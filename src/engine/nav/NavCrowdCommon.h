@@ -1,0 +1,50 @@
+// Constants and small helpers shared by the crowd's source files.
+#pragma once
+
+#include <limits>
+
+#include <glm/glm.hpp>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+namespace Engine::NavCrowdCommon
+{
+    constexpr int MinCapacity = 64;
+    constexpr float MaxAgentRadius = 2.0f;
+    constexpr float MinRadius = 0.05f;
+    constexpr float PlacementDistance = 2.0f;
+    // An agent whose ground was carved away is put on the nearest ground this close.
+    constexpr float RecoveryDistance = 10.0f;
+    constexpr float DestinationSnapDistance = 100.0f;
+    // A goal that moved less than this slides the end of the current path.
+    constexpr float ReuseDistance = 1.0f;
+    // The path corridor holds fewer polygons than the crowd's path buffer of 256.
+    constexpr int MaxPathPolys = 255;
+    constexpr int MaxStraightPoints = 256;
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    inline glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
+
+    inline void Copy(const glm::vec3& from, float* to)
+    {
+        to[0] = from.x;
+        to[1] = from.y;
+        to[2] = from.z;
+    }
+
+    // The crowd's own path request is still running.
+    inline bool Pending(const dtCrowdAgent& state)
+    {
+        return state.targetState == DT_CROWDAGENT_TARGET_REQUESTING || state.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+               state.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    }
+
+    inline void StopMoving(dtCrowdAgent& state)
+    {
+        dtVset(state.vel, 0.0f, 0.0f, 0.0f);
+        dtVset(state.nvel, 0.0f, 0.0f, 0.0f);
+        dtVset(state.dvel, 0.0f, 0.0f, 0.0f);
+        state.desiredSpeed = 0.0f;
+    }
+}

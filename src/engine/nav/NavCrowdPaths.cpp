@@ -1,0 +1,132 @@
+// Paths found at once. Detour's crowd plans asynchronously; here a path is searched when
+// the destination is set, so that it can be measured in the same frame, and the crowd's
+// own requests are only a fallback settled after each update.
+#include "engine/nav/NavCrowd.h"
+
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavCrowdCommon.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavTiledMesh.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine
+{
+    using namespace NavCrowdCommon;
+
+    bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
+    {
+        if (agent._slot < 0)
+        {
+            if (!agent._warnedOffMesh)
+                Log::Warning("Navigation: SetDestination on '" + agent.Owner().Name() + "' ignored: the agent is not on a navigation mesh");
+            agent._warnedOffMesh = true;
+            return false;
+        }
+        const std::optional<NavPoint> goal = _mesh->Nearest(target, DestinationSnapDistance);
+        if (!goal)
+            return false;
+        const bool reuse = agent._hasDestination;
+        agent._hasDestination = true;
+        agent._destination = goal->Position;
+        return Plan(agent, *goal, reuse);
+    }
+
+    bool NavCrowd::Plan(NavMeshAgent& agent, const NavPoint& goal, bool reuse)
+    {
+        dtCrowdAgent& state = *State(agent);
+        agent._remainingValid = false;
+        dtNavMeshQuery& query = _mesh->Query();
+        const dtQueryFilter& filter = _mesh->Filter();
+        if (reuse && state.targetState == DT_CROWDAGENT_TARGET_VALID && !state.partial &&
+            glm::distance(goal.Position, Vec(state.targetPos)) <= ReuseDistance &&
+            state.corridor.moveTargetPosition(&goal.Position.x, &query, &filter) &&
+            glm::distance(Vec(state.corridor.getTarget()), goal.Position) < 1.0e-3f)
+        {
+            state.targetRef = state.corridor.getLastPoly();
+            Copy(goal.Position, state.targetPos);
+            return true;
+        }
+
+        dtPolyRef start = state.corridor.getFirstPoly();
+        glm::vec3 from = Vec(state.npos);
+        if (!query.isValidPolyRef(start, &filter))
+        {
+            const std::optional<NavPoint> here = _mesh->Nearest(from, RecoveryDistance);
+            if (!here)
+            {
+                state.targetState = DT_CROWDAGENT_TARGET_FAILED;
+                return false;
+            }
+            start = here->Ref;
+            from = here->Position;
+            state.corridor.reset(start, &from.x);
+            Copy(from, state.npos);
+        }
+        dtPolyRef path[MaxPathPolys];
+        int count = 0;
+        query.findPath(start, goal.Ref, &from.x, &goal.Position.x, &filter, path, &count, MaxPathPolys);
+        if (count == 0)
+        {
+            state.targetState = DT_CROWDAGENT_TARGET_FAILED;
+            return false;
+        }
+        const bool partial = path[count - 1] != goal.Ref;
+        glm::vec3 end = goal.Position;
+        if (partial)
+            query.closestPointOnPoly(path[count - 1], &goal.Position.x, &end.x, nullptr);
+        state.corridor.setCorridor(&end.x, path, count);
+        state.boundary.reset();
+        state.partial = partial;
+        state.targetRef = goal.Ref;
+        Copy(goal.Position, state.targetPos);
+        state.targetPathqRef = DT_PATHQ_INVALID;
+        state.targetReplan = false;
+        state.targetReplanTime = 0.0f;
+        state.targetState = DT_CROWDAGENT_TARGET_VALID;
+        state.ncorners = 0;  // the corners of the old path are stale
+        return true;
+    }
+
+    bool NavCrowd::Replan(NavMeshAgent& agent)
+    {
+        const std::optional<NavPoint> goal = _mesh->Nearest(agent._destination, DestinationSnapDistance);
+        if (!goal)
+        {
+            State(agent)->targetState = DT_CROWDAGENT_TARGET_FAILED;
+            return false;
+        }
+        return Plan(agent, *goal, false);
+    }
+
+    float NavCrowd::RemainingDistance(const NavMeshAgent& agent)
+    {
+        if (!agent._hasDestination)
+            return 0.0f;
+        const dtCrowdAgent* state = State(agent);
+        if (!state || state->targetState != DT_CROWDAGENT_TARGET_VALID)
+            return Infinity;
+        if (agent._remainingValid)
+            return agent._remaining;
+        float points[MaxStraightPoints * 3];
+        unsigned char flags[MaxStraightPoints];
+        int count = 0;
+        const glm::vec3 target = Vec(state->corridor.getTarget());
+        _mesh->Query().findStraightPath(state->npos, &target.x, state->corridor.getPath(), state->corridor.getPathCount(), points, flags,
+                                        nullptr, &count, MaxStraightPoints, 0);
+        float length = 0.0f;
+        glm::vec3 previous = Vec(state->npos);
+        for (int i = 0; i < count; ++i)
+        {
+            const glm::vec3 point = Vec(&points[i * 3]);
+            length += glm::distance(previous, point);
+            previous = point;
+        }
+        if (count == 0 || !(flags[count - 1] & DT_STRAIGHTPATH_END))
+            length += glm::distance(previous, target);
+        agent._remaining = length;
+        agent._remainingValid = true;
+        return length;
+    }
+}

@@ -1,0 +1,415 @@
+// Building the tiled mesh, carving obstacles in bounded batches, and the mesh queries.
+#include "engine/nav/NavTiledMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include <DetourCommon.h>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavTileBuilder.h"
+
+namespace Engine
+{
+    namespace
+    {
+        // The tile cache queues 64 obstacle requests and one update pass rebuilds at most
+        // 64 tiles; anything beyond is dropped without a word. Batches stay well inside.
+        constexpr int MaxRequestsPerBatch = 16;
+        constexpr int MaxTilesPerBatch = 64;
+        constexpr int LayersPerTile = 4;
+        constexpr int QueryNodes = 4096;
+        constexpr int MaxPathPolys = 512;
+        // Nearest-point searches start this wide and grow fourfold up to the asked distance.
+        constexpr float InitialSearchRadius = 2.0f;
+        constexpr float LargestSearchRadius = 1.0e5f;
+
+        float Positive(float value, float fallback, const char* field)
+        {
+            if (value > 0.0f && std::isfinite(value))
+                return value;
+            Log::Warning(std::string("Navigation: NavBuildSettings.") + field + " must be positive; using " + std::to_string(fallback));
+            return fallback;
+        }
+
+        NavBuildSettings Sanitized(const NavBuildSettings& in)
+        {
+            const NavBuildSettings defaults;
+            NavBuildSettings s = in;
+            s.CellSize = Positive(s.CellSize, defaults.CellSize, "CellSize");
+            s.CellHeight = Positive(s.CellHeight, defaults.CellHeight, "CellHeight");
+            s.AgentRadius = std::max(0.0f, s.AgentRadius);
+            s.AgentHeight = Positive(s.AgentHeight, defaults.AgentHeight, "AgentHeight");
+            s.AgentMaxClimb = std::max(0.0f, s.AgentMaxClimb);
+            s.AgentMaxSlope = std::clamp(s.AgentMaxSlope, 0.0f, 90.0f);
+            s.MinRegionArea = std::max(0.0f, s.MinRegionArea);
+            s.MaxEdgeError = std::max(0.1f, s.MaxEdgeError);
+            // Layers store their size in a byte, border included.
+            const int border = static_cast<int>(std::ceil(s.AgentRadius / s.CellSize)) + 3;
+            if (s.TileSize < 16 || s.TileSize + 2 * border > 255)
+            {
+                const int clamped = std::clamp(s.TileSize, 16, 255 - 2 * border);
+                Log::Warning("Navigation: NavBuildSettings.TileSize " + std::to_string(s.TileSize) + " is out of range; using " +
+                             std::to_string(clamped));
+                s.TileSize = clamped;
+            }
+            s.MaxObstacles = std::clamp(s.MaxObstacles, 1, 65535);
+            return s;
+        }
+
+        struct NearestCollector final : dtPolyQuery
+        {
+            NearestCollector(const dtNavMeshQuery& query, const glm::vec3& center) : Query(query), Center(center) {}
+
+            void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    glm::vec3 closest;
+                    if (dtStatusFailed(Query.closestPointOnPoly(refs[i], &Center.x, &closest.x, nullptr)))
+                        continue;
+                    const glm::vec3 d = closest - Center;
+                    const float distanceSq = glm::dot(d, d);
+                    if (distanceSq < BestSq)
+                    {
+                        BestSq = distanceSq;
+                        Best = refs[i];
+                        Position = closest;
+                    }
+                }
+            }
+
+            const dtNavMeshQuery& Query;
+            glm::vec3 Center;
+            float BestSq = std::numeric_limits<float>::max();
+            dtPolyRef Best = 0;
+            glm::vec3 Position{0.0f};
+        };
+
+        struct VertexKey
+        {
+            long long X, Y, Z;
+            bool operator==(const VertexKey&) const = default;
+        };
+
+        struct VertexKeyHash
+        {
+            std::size_t operator()(const VertexKey& k) const
+            {
+                return std::hash<long long>()(k.X * 73856093LL ^ k.Y * 19349663LL ^ k.Z * 83492791LL);
+            }
+        };
+    }
+
+    NavTiledMesh::NavTiledMesh() = default;
+    NavTiledMesh::~NavTiledMesh() = default;
+
+    bool NavTiledMesh::Build(const NavGeometry& geometry, const NavBuildSettings& settings)
+    {
+        _settings = Sanitized(settings);
+        if (!geometry.HasWalkable())
+        {
+            Log::Warning("Navigation: no walkable geometry; the level has no navigation mesh");
+            return false;
+        }
+        glm::vec3 min, max;
+        geometry.Bounds(min, max);
+
+        NavGrid& g = _grid;
+        g.Cs = _settings.CellSize;
+        g.Ch = _settings.CellHeight;
+        // Aligning the voxel grid just under the main walkable surface puts the rebuilt
+        // surface on it (to within a hundredth of a voxel) instead of up to a voxel above.
+        const float reference = geometry.ReferenceHeight();
+        const int below = static_cast<int>(std::ceil((reference - min.y) / g.Ch)) + 1;
+        g.Origin = {min.x, reference - below * g.Ch + 0.01f * g.Ch, min.z};
+        g.MaxY = max.y + _settings.AgentHeight;
+        g.TileSize = _settings.TileSize;
+        const int cellsX = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / g.Cs)));
+        const int cellsZ = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / g.Cs)));
+        g.TilesX = (cellsX + g.TileSize - 1) / g.TileSize;
+        g.TilesZ = (cellsZ + g.TileSize - 1) / g.TileSize;
+        g.WalkableHeight = static_cast<int>(std::ceil(_settings.AgentHeight / g.Ch));
+        g.WalkableClimb = static_cast<int>(std::floor(_settings.AgentMaxClimb / g.Ch));
+        g.WalkableRadius = static_cast<int>(std::ceil(_settings.AgentRadius / g.Cs));
+        g.Border = g.WalkableRadius + 3;
+        g.MinRegionArea = static_cast<int>(_settings.MinRegionArea / (g.Cs * g.Cs));
+        g.WalkableSlopeCos = std::cos(glm::radians(_settings.AgentMaxSlope));
+        g.MaxError = _settings.MaxEdgeError;
+
+        const int maxTiles = g.TilesX * g.TilesZ * LayersPerTile;
+        const int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(maxTiles))));
+        if (tileBits > 14 || (g.MaxY - g.Origin.y) / g.Ch > RC_SPAN_MAX_HEIGHT)
+        {
+            Log::Warning("Navigation: the level (" + std::to_string(max.x - min.x) + " x " + std::to_string(max.y - min.y) + " x " +
+                         std::to_string(max.z - min.z) + ") is too large for NavBuildSettings.CellSize, CellHeight and TileSize");
+            return false;
+        }
+
+        dtTileCacheParams tc{};
+        std::copy(&g.Origin.x, &g.Origin.x + 3, tc.orig);
+        tc.cs = g.Cs;
+        tc.ch = g.Ch;
+        tc.width = g.TileSize;
+        tc.height = g.TileSize;
+        tc.walkableHeight = _settings.AgentHeight;
+        tc.walkableRadius = _settings.AgentRadius;
+        tc.walkableClimb = _settings.AgentMaxClimb;
+        tc.maxSimplificationError = g.MaxError;
+        tc.maxTiles = maxTiles;
+        tc.maxObstacles = _settings.MaxObstacles;
+        _tileCache.reset(dtAllocTileCache());
+        if (!_tileCache || dtStatusFailed(_tileCache->init(&tc, &_allocator, &_compressor, &_process)))
+        {
+            Log::Warning("Navigation: could not set up the tile cache");
+            _tileCache.reset();
+            return false;
+        }
+
+        dtNavMeshParams nav{};
+        std::copy(&g.Origin.x, &g.Origin.x + 3, nav.orig);
+        nav.tileWidth = g.TileWorldSize();
+        nav.tileHeight = g.TileWorldSize();
+        nav.maxTiles = 1 << tileBits;
+        nav.maxPolys = 1 << (22 - tileBits);
+        _navMesh.reset(dtAllocNavMesh());
+        _query.reset(dtAllocNavMeshQuery());
+        if (!_navMesh || !_query || dtStatusFailed(_navMesh->init(&nav)) || dtStatusFailed(_query->init(_navMesh.get(), QueryNodes)))
+        {
+            Log::Warning("Navigation: could not set up the navigation mesh");
+            _tileCache.reset();
+            return false;
+        }
+        _filter.setIncludeFlags(NavPolyWalk);
+        _filter.setExcludeFlags(0);
+
+        NavTileBuilder builder(geometry, g);
+        std::vector<NavLayerData> layers;
+        for (int tz = 0; tz < g.TilesZ; ++tz)
+        {
+            for (int tx = 0; tx < g.TilesX; ++tx)
+            {
+                layers.clear();
+                builder.Build(tx, tz, _compressor, layers);
+                for (const NavLayerData& layer : layers)
+                {
+                    if (dtStatusFailed(_tileCache->addTile(layer.Data, layer.Size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                    {
+                        dtFree(layer.Data);
+                        Log::Warning("Navigation: tile (" + std::to_string(tx) + ", " + std::to_string(tz) + ") has more than " +
+                                     std::to_string(LayersPerTile) + " stacked floors; the others are not walkable");
+                    }
+                }
+            }
+        }
+        _missingTiles = true;
+        return true;
+    }
+
+    int NavTiledMesh::TouchedTiles(const float* bmin, const float* bmax) const
+    {
+        dtCompressedTileRef refs[64];
+        int count = 0;
+        _tileCache->queryTiles(bmin, bmax, refs, &count, 64);
+        return count;
+    }
+
+    void NavTiledMesh::Reserve(int tiles)
+    {
+        if (_pendingRequests + 1 > MaxRequestsPerBatch || _pendingTiles + tiles > MaxTilesPerBatch)
+            Drain();
+        ++_pendingRequests;
+        _pendingTiles += tiles;
+    }
+
+    dtObstacleRef NavTiledMesh::AddObstacle(const NavCarveShape& shape, const std::string& owner)
+    {
+        if (!_tileCache)
+            return 0;
+        // The walkable area is already eroded by the agent radius, so the carved volume
+        // grows by it too; it also reaches a step below the obstacle to meet the ground.
+        const float grow = _settings.AgentRadius;
+        const float climb = _settings.AgentMaxClimb;
+        float bmin[3], bmax[3];
+        glm::vec3 base, half;
+        float radius = 0.0f, height = 0.0f;
+        if (shape.Cylinder)
+        {
+            radius = shape.Radius + grow;
+            height = shape.Height + climb;
+            base = {shape.Center.x, shape.Center.y - shape.Height * 0.5f - climb, shape.Center.z};
+            const float lo[3] = {base.x - radius, base.y, base.z - radius};
+            const float hi[3] = {base.x + radius, base.y + height, base.z + radius};
+            std::copy(lo, lo + 3, bmin);
+            std::copy(hi, hi + 3, bmax);
+        }
+        else
+        {
+            half = {shape.HalfExtents.x + grow, shape.HalfExtents.y + climb * 0.5f, shape.HalfExtents.z + grow};
+            base = {shape.Center.x, shape.Center.y - climb * 0.5f, shape.Center.z};
+            const float reach = 1.41f * std::max(half.x, half.z);  // the tile cache's own bound for turned boxes
+            const float lo[3] = {base.x - reach, base.y - half.y, base.z - reach};
+            const float hi[3] = {base.x + reach, base.y + half.y, base.z + reach};
+            std::copy(lo, lo + 3, bmin);
+            std::copy(hi, hi + 3, bmax);
+        }
+        const int tiles = TouchedTiles(bmin, bmax);
+        if (tiles > DT_MAX_TOUCHED_TILES)
+            Log::Warning("Navigation: obstacle on '" + owner + "' spans " + std::to_string(tiles) + " tiles and is carved into " +
+                         std::to_string(DT_MAX_TOUCHED_TILES) + " only; raise NavBuildSettings.TileSize");
+        Reserve(std::min(tiles, DT_MAX_TOUCHED_TILES));
+        dtObstacleRef ref = 0;
+        const dtStatus status = shape.Cylinder ? _tileCache->addObstacle(&base.x, radius, height, &ref)
+                                               : _tileCache->addBoxObstacle(&base.x, &half.x, shape.Yaw, &ref);
+        if (dtStatusFailed(status))
+        {
+            Log::Warning("Navigation: obstacle on '" + owner + "' is not carved: all " + std::to_string(_settings.MaxObstacles) +
+                         " obstacle slots are in use (NavBuildSettings.MaxObstacles)");
+            return 0;
+        }
+        return ref;
+    }
+
+    void NavTiledMesh::RemoveObstacle(dtObstacleRef ref)
+    {
+        if (!_tileCache || ref == 0)
+            return;
+        const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(ref);
+        if (!obstacle)
+            return;
+        Reserve(obstacle->state == DT_OBSTACLE_PROCESSED ? obstacle->ntouched : DT_MAX_TOUCHED_TILES);
+        _tileCache->removeObstacle(ref);
+    }
+
+    void NavTiledMesh::Drain()
+    {
+        bool upToDate = false;
+        bool failed = false;
+        while (!upToDate)
+            failed |= dtStatusFailed(_tileCache->update(0.0f, _navMesh.get(), &upToDate));
+        if (failed)
+            Log::Warning("Navigation: rebuilding tiles around obstacles failed; some carving may be missing");
+        _pendingRequests = 0;
+        _pendingTiles = 0;
+        _tilesChanged = true;
+    }
+
+    void NavTiledMesh::BuildMissingTiles()
+    {
+        _missingTiles = false;
+        _tilesChanged = true;
+        dtCompressedTileRef refs[LayersPerTile];
+        for (int tz = 0; tz < _grid.TilesZ; ++tz)
+        {
+            for (int tx = 0; tx < _grid.TilesX; ++tx)
+            {
+                const int count = _tileCache->getTilesAt(tx, tz, refs, LayersPerTile);
+                for (int i = 0; i < count; ++i)
+                {
+                    const dtCompressedTile* tile = _tileCache->getTileByRef(refs[i]);
+                    if (tile && tile->header && !_navMesh->getTileAt(tx, tz, tile->header->tlayer))
+                        _tileCache->buildNavMeshTile(refs[i], _navMesh.get());
+                }
+            }
+        }
+    }
+
+    bool NavTiledMesh::Update()
+    {
+        if (!_tileCache)
+            return false;
+        if (_pendingRequests > 0)
+            Drain();
+        if (_missingTiles)
+            BuildMissingTiles();
+        const bool changed = _tilesChanged;
+        _tilesChanged = false;
+        return changed;
+    }
+
+    std::optional<NavPoint> NavTiledMesh::Nearest(const glm::vec3& point, float maxDistance) const
+    {
+        if (!_query || !(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+            return std::nullopt;
+        maxDistance = std::min(maxDistance, LargestSearchRadius);
+        float radius = std::min(maxDistance, InitialSearchRadius);
+        for (;;)
+        {
+            // Every polygon holding a point within `radius` overlaps this box, so a best
+            // hit no farther than `radius` is the true nearest point.
+            NearestCollector collector(*_query, point);
+            const float extents[3] = {radius, radius, radius};
+            _query->queryPolygons(&point.x, extents, &_filter, &collector);
+            const float distance = std::sqrt(collector.BestSq);
+            if (collector.Best != 0 && distance <= radius)
+                return NavPoint{collector.Best, collector.Position, distance};
+            if (radius >= maxDistance)
+                return std::nullopt;
+            radius = std::min(radius * 4.0f, maxDistance);
+        }
+    }
+
+    NavMeshTriangulation NavTiledMesh::Triangulation() const
+    {
+        NavMeshTriangulation out;
+        if (!_navMesh)
+            return out;
+        std::unordered_map<VertexKey, int, VertexKeyHash> welded;
+        auto weld = [&](const float* v) {
+            const VertexKey key{std::llround(v[0] * 1000.0), std::llround(v[1] * 1000.0), std::llround(v[2] * 1000.0)};
+            auto [it, added] = welded.try_emplace(key, static_cast<int>(out.Vertices.size()));
+            if (added)
+                out.Vertices.emplace_back(v[0], v[1], v[2]);
+            return it->second;
+        };
+        const dtNavMesh& nav = *_navMesh;
+        for (int i = 0; i < nav.getMaxTiles(); ++i)
+        {
+            const dtMeshTile* tile = nav.getTile(i);
+            if (!tile || !tile->header)
+                continue;
+            for (int p = 0; p < tile->header->polyCount; ++p)
+            {
+                const dtPoly& poly = tile->polys[p];
+                if (poly.getType() != DT_POLYTYPE_GROUND)
+                    continue;
+                int corners[DT_VERTS_PER_POLYGON];
+                for (int v = 0; v < poly.vertCount; ++v)
+                    corners[v] = weld(&tile->verts[poly.verts[v] * 3]);
+                for (int v = 2; v < poly.vertCount; ++v)
+                {
+                    out.Indices.insert(out.Indices.end(), {corners[0], corners[v - 1], corners[v]});
+                    out.Areas.push_back(0);
+                }
+            }
+        }
+        return out;
+    }
+
+    NavPath NavTiledMesh::FindPath(const glm::vec3& from, const glm::vec3& to, float snapDistance)
+    {
+        NavPath path;
+        const std::optional<NavPoint> start = Nearest(from, snapDistance);
+        const std::optional<NavPoint> end = Nearest(to, snapDistance);
+        if (!start || !end)
+            return path;
+        dtPolyRef polys[MaxPathPolys];
+        int count = 0;
+        _query->findPath(start->Ref, end->Ref, &start->Position.x, &end->Position.x, &_filter, polys, &count, MaxPathPolys);
+        if (count == 0)
+            return path;
+        const bool complete = polys[count - 1] == end->Ref;
+        glm::vec3 goal = end->Position;
+        if (!complete)
+            _query->closestPointOnPoly(polys[count - 1], &end->Position.x, &goal.x, nullptr);
+        std::vector<float> points(MaxPathPolys * 3);
+        int corners = 0;
+        _query->findStraightPath(&start->Position.x, &goal.x, polys, count, points.data(), nullptr, nullptr, &corners, MaxPathPolys, 0);
+        for (int i = 0; i < corners; ++i)
+            path.Corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+        path.Status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+        return path;
+    }
+}

@@ -1,0 +1,89 @@
+// One level's navigation mesh: the tile cache holding the voxelized layers, the Detour
+// mesh built from them, temporary obstacles carved into it, and geometric queries.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+
+#include "engine/nav/NavBuildHooks.h"
+#include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavCarveShape.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavMeshTriangulation.h"
+#include "engine/nav/NavPath.h"
+
+namespace Engine
+{
+    // A point on the mesh with its polygon.
+    struct NavPoint
+    {
+        dtPolyRef Ref = 0;
+        glm::vec3 Position{0.0f};
+        float Distance = 0.0f;
+    };
+
+    class NavTiledMesh
+    {
+    public:
+        NavTiledMesh();
+        ~NavTiledMesh();
+        NavTiledMesh(const NavTiledMesh&) = delete;
+        NavTiledMesh& operator=(const NavTiledMesh&) = delete;
+
+        // Voxelizes every tile; the Detour tiles follow in the next Update so that
+        // obstacles added meanwhile are carved in the first pass. False (logged) when no
+        // mesh can be made.
+        bool Build(const NavGeometry& geometry, const NavBuildSettings& settings);
+
+        // 0 (logged, naming `owner`) when the obstacle cannot be added.
+        dtObstacleRef AddObstacle(const NavCarveShape& shape, const std::string& owner);
+        void RemoveObstacle(dtObstacleRef ref);
+        // Applies obstacle changes and builds missing tiles; true when Detour tiles changed
+        // (polygon references held elsewhere may then be stale).
+        bool Update();
+
+        // Exactly the nearest point of the mesh within maxDistance of `point`.
+        [[nodiscard]] std::optional<NavPoint> Nearest(const glm::vec3& point, float maxDistance) const;
+        [[nodiscard]] NavMeshTriangulation Triangulation() const;
+        // Each end is first moved onto the mesh within snapDistance.
+        [[nodiscard]] NavPath FindPath(const glm::vec3& from, const glm::vec3& to, float snapDistance);
+
+        [[nodiscard]] dtNavMesh* Detour() const { return _navMesh.get(); }
+        [[nodiscard]] dtNavMeshQuery& Query() const { return *_query; }
+        [[nodiscard]] const dtQueryFilter& Filter() const { return _filter; }
+
+    private:
+        void Drain();
+        void BuildMissingTiles();
+        [[nodiscard]] int TouchedTiles(const float* bmin, const float* bmax) const;
+        // Makes room in the tile cache's request queue for a request touching `tiles`.
+        void Reserve(int tiles);
+
+        struct Deleters
+        {
+            void operator()(dtTileCache* p) const { dtFreeTileCache(p); }
+            void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+            void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+        };
+
+        NavBuildSettings _settings;
+        NavGrid _grid;
+        dtTileCacheAlloc _allocator;
+        NavCopyCompressor _compressor;
+        NavPolyFlagsProcess _process;
+        std::unique_ptr<dtTileCache, Deleters> _tileCache;
+        std::unique_ptr<dtNavMesh, Deleters> _navMesh;
+        std::unique_ptr<dtNavMeshQuery, Deleters> _query;
+        dtQueryFilter _filter;
+        bool _missingTiles = false;
+        bool _tilesChanged = false;
+        int _pendingRequests = 0;
+        int _pendingTiles = 0;
+    };
+}
