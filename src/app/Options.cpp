@@ -38,7 +38,6 @@ namespace App
                "  --assets DIR            assets folder\n"
                "  --scene PATH            start from this scene (asset path or file)\n"
                "  --input FILE            scripted pointer input (JSON)\n"
-               "  --autoplay              a bot plays\n"
                "  --trace FILE            write the JSON-lines trace\n"
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
@@ -77,8 +76,6 @@ namespace App
             const std::string& arg = args[i];
             if (arg == "--headless")
                 o.Headless = true;
-            else if (arg == "--autoplay")
-                o.Autoplay = true;
             else if (arg == "--help" || arg == "-h")
                 o.Help = true;
             else if (auto it = valued.find(arg); it != valued.end())

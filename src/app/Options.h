@@ -19,7 +19,6 @@ namespace App
         std::string Scene;        // "" = build scene 0
         std::string InputFile;
         std::string TraceFile;
-        bool Autoplay = false;
         std::optional<double> ScreenshotAt;
         std::string ScreenshotFile;
         std::optional<double> ExitAfter;
