@@ -2,6 +2,12 @@
 #include "root/GameTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "flow/assembly/VardokProvider.h"
+#include "gameplay/CombatTypes.h"
+#include "gameplay/crowd/CrowdTypes.h"
+#include "input/InputTypes.h"
+#include "ui/UICoreTypes.h"
+#include "levels/sandbox/SandboxLevel.h"
 #include "root/container/MonoContainer.h"
 #include "root/ecs/EcsStartup.h"
 #include "root/startup/AppStartup.h"
@@ -38,5 +44,12 @@ namespace Modules
         types.RegisterComponent<UPhysics::CollisionListener>("CollisionListener");
         types.RegisterComponent<UPhysics::RigidbodyRef>("RigidbodyRef");
         types.RegisterConfig<UPhysics::UPhysicsProvider>("UPhysicsProvider");
+
+        types.RegisterConfig<Vardok::VardokProvider>("VardokProvider");
+        types.RegisterComponent<Vardok::Sandbox::SandboxLevel>("SandboxLevel");
+        Vardok::RegisterCombatTypes(types);
+        Vardok::RegisterCrowdTypes(types);
+        RegisterUICoreTypes(types);
+        RegisterInputTypes(types);
     }
 }

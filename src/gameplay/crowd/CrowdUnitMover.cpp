@@ -1,0 +1,77 @@
+// Wandering and fleeing of the crowd.
+#include "gameplay/crowd/CrowdUnitMover.h"
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Transform.h"
+
+namespace Modules::Vardok::Crowd::Systems
+{
+    namespace
+    {
+        // A unit vector, or zero for a vector too short to have a direction.
+        glm::vec3 Normalized(const glm::vec3& v)
+        {
+            const float length = glm::length(v);
+            return length > 1e-5f ? v / length : glm::vec3(0.0f);
+        }
+    }
+
+    CrowdUnitMover::CrowdUnitMover(std::shared_ptr<Data::CrowdConfig> crowdConfig, float checkDelta)
+        : _crowdConfig(std::move(crowdConfig)), _checkDelta(checkDelta)
+    {
+        if (!_crowdConfig)
+            Engine::Log::Error("CrowdUnitMover: no CrowdConfig; the crowd will not be steered");
+    }
+
+    void CrowdUnitMover::Run()
+    {
+        if (_time->Time - _lastChecked < _checkDelta || !_crowdConfig)
+            return;
+        _lastChecked = _time->Time;
+
+        for (int n : *_navmesh)
+        {
+            const Vardok::Components::NavMeshData& navmesh = _navmesh->Get1(n);
+            for (int i : *_nonTargeted)
+            {
+                _nonTargeted->GetEntity(i).Get<Components::OnMove>().TargetedTime = _time->Time;
+                if (const Engine::Ptr<Engine::NavMeshAgent>& agent = _nonTargeted->Get1(i).Agent)
+                    agent->SetDestination(navmesh.GetRandomNavMeshLocation());
+            }
+            for (int i : *_targeted)
+                Steer(navmesh, i);
+        }
+    }
+
+    void CrowdUnitMover::Steer(const Vardok::Components::NavMeshData& navmesh, int crowdIndex)
+    {
+        const Engine::Ptr<Engine::NavMeshAgent>& agent = _targeted->Get1(crowdIndex).Agent;
+        const ViewHub::ObjectView& view = _targeted->Get2(crowdIndex);
+        Components::OnMove& move = _targeted->Get3(crowdIndex);
+        if (!agent || !view.SceneObject)
+            return;
+
+        const float range = _crowdConfig->RunAwayRange;
+        const glm::vec3 position = view.Transform->Position();
+        for (int u : *_units)
+        {
+            const ViewHub::ObjectView& unit = _units->Get2(u);
+            if (!unit.SceneObject)
+                continue;
+            _direction = position - unit.Transform->Position();
+            if (glm::dot(_direction, _direction) < range * range)
+            {
+                // The direction alone, as a point seen from the world origin.
+                agent->SetDestination(Normalized(_direction) * FleeDistance);
+                move.TargetedTime = _time->Time;
+            }
+        }
+
+        if (agent->RemainingDistance() <= agent->StoppingDistance || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
+        {
+            agent->SetDestination(navmesh.GetRandomNavMeshLocation());
+            move.TargetedTime = _time->Time;
+        }
+    }
+}
