@@ -58,6 +58,9 @@ namespace
         Engine::Clock& clock = Engine::Clock::Current();
         bool screenshotTaken = false;
         auto last = std::chrono::steady_clock::now();
+        long frames = 0;
+        double busySeconds = 0;  // game frame plus drawing, without the pacing sleep
+        int drawCalls = 0;
         while (!window.QuitRequested())
         {
             window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
@@ -65,7 +68,7 @@ namespace
             const double delta = std::chrono::duration<double>(now - last).count();
             last = now;
             game.Frame(delta);
-            renderer.Draw(LoadedScenes());
+            drawCalls = renderer.Draw(LoadedScenes()).DrawCalls;
             if (o.ScreenshotAt && !screenshotTaken && clock.Time() >= *o.ScreenshotAt)
             {
                 screenshotTaken = true;
@@ -73,12 +76,18 @@ namespace
                     Engine::Log::Error("App: cannot save the screenshot " + o.ScreenshotFile);
             }
             window.Present();
+            ++frames;
+            busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
             if (o.ExitAfter && clock.UnscaledTime() >= *o.ExitAfter)
                 break;
             const int fps = clock.TargetFrameRate() > 0 ? clock.TargetFrameRate() : 60;
             const auto frameEnd = now + std::chrono::duration<double>(1.0 / fps);
             std::this_thread::sleep_until(frameEnd);
         }
+        if (frames > 0)
+            Engine::Log::Info("App: " + std::to_string(frames) + " frames, " +
+                              std::to_string(busySeconds * 1000.0 / static_cast<double>(frames)) +
+                              " ms of work a frame, " + std::to_string(drawCalls) + " draw calls in the last");
         return 0;
     }
 }

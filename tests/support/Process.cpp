@@ -11,9 +11,12 @@
 
 namespace TestSupport
 {
-    RunResult RunVardok(const std::vector<std::string>& args)
+    std::string VardokPath() { return std::string(VARDOK_BINARY_DIR) + "/vardok"; }
+
+    RunResult RunVardok(const std::vector<std::string>& args) { return RunProgram(VardokPath(), args); }
+
+    RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args)
     {
-        const std::string exe = std::string(VARDOK_BINARY_DIR) + "/vardok";
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
             return {};
@@ -28,7 +31,7 @@ namespace TestSupport
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
+            execvp(exe.c_str(), argv.data());
             _exit(127);
         }
         close(pipeFds[1]);

@@ -14,8 +14,12 @@ namespace TestSupport
         std::string Output;  // stdout and stderr together
     };
 
-    // Runs vardok with these arguments (no shell involved) and waits for it.
+    // Runs a program found on PATH (no shell involved) and waits for it.
+    RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+    // Runs the built vardok with these arguments.
     RunResult RunVardok(const std::vector<std::string>& args);
+    // The built vardok executable.
+    std::string VardokPath();
 
     // A fresh empty folder under the system's temporary folder.
     std::string MakeTempFolder(const std::string& prefix);
