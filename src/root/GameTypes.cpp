@@ -5,6 +5,8 @@
 #include "flow/assembly/VardokProvider.h"
 #include "gameplay/CombatTypes.h"
 #include "gameplay/crowd/CrowdTypes.h"
+#include "gameplay/enemy/EnemyTypes.h"
+#include "gameplay/player/PlayerTypes.h"
 #include "input/InputTypes.h"
 #include "ui/UICoreTypes.h"
 #include "levels/sandbox/SandboxLevel.h"
@@ -49,6 +51,8 @@ namespace Modules
         types.RegisterComponent<Vardok::Sandbox::SandboxLevel>("SandboxLevel");
         Vardok::RegisterCombatTypes(types);
         Vardok::RegisterCrowdTypes(types);
+        Vardok::RegisterPlayerTypes(types);
+        Vardok::RegisterEnemyTypes(types);
         RegisterUICoreTypes(types);
         RegisterInputTypes(types);
     }

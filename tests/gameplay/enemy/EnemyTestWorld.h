@@ -85,8 +85,9 @@ namespace EnemyTest
         ~TestAssets()
         {
             Engine::AssetDatabase::SetCurrent(nullptr);
+            // Only ever a folder of its own below the temporary directory.
             std::error_code ignored;
-            if (_owned)
+            if (_owned && _root.parent_path() == std::filesystem::temp_directory_path())
                 std::filesystem::remove_all(_root, ignored);
         }
         TestAssets(const TestAssets&) = delete;

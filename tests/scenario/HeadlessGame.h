@@ -1,0 +1,74 @@
+// A whole game booted headless from a scene, stepped frame by frame with scripted pointer
+// input, and looked at through its ECS world.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/Game.h"
+#include "ecs/Ecs.h"
+#include "engine/core/Clock.h"
+#include "engine/graphics/Screen.h"
+#include "engine/ui/Input.h"
+#include "root/ecs/EcsStartup.h"
+#include "support/Process.h"
+
+namespace Scenario
+{
+    class HeadlessGame
+    {
+    public:
+        explicit HeadlessGame(const std::string& scene, unsigned long long seed = 1)
+        {
+            App::Options options;
+            options.Headless = true;
+            options.Seed = seed;
+            options.Scene = scene;
+            options.PrefsFolder = TestSupport::MakeTempFolder("vardok-scenario");
+            Engine::Input::SetCurrent(std::make_shared<Engine::Input>());
+            Engine::Screen::Current().Resize(1080, 1920);
+            _game = std::make_unique<App::Game>(options);
+            Booted = _game->Boot();
+        }
+        ~HeadlessGame()
+        {
+            _game.reset();
+            Engine::Input::SetCurrent(nullptr);
+        }
+
+        void Frames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                _game->Frame(Engine::Clock::HeadlessFrameDelta);
+        }
+        void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+        // Pointer input in screen pixels (origin bottom-left), applied at the next frame.
+        void Press(glm::vec2 at) { Engine::Input::Current().Press(at); }
+        void Move(glm::vec2 to) { Engine::Input::Current().Move(to); }
+        void Release(glm::vec2 at) { Engine::Input::Current().Release(at); }
+
+        [[nodiscard]] Ecs::World& World() const
+        {
+            return *Modules::Root::ECS::EcsStartup::Running().front()->World();
+        }
+        template <typename... Inc>
+        [[nodiscard]] int Count() const
+        {
+            return World().GetFilter<Ecs::Filter<Ecs::Inc<Inc...>>>().Count();
+        }
+        template <typename... Inc>
+        [[nodiscard]] Ecs::Entity First() const
+        {
+            auto& filter = World().GetFilter<Ecs::Filter<Ecs::Inc<Inc...>>>();
+            return filter.IsEmpty() ? Ecs::Entity{} : filter.GetEntity(0);
+        }
+
+        bool Booted = false;
+
+    private:
+        std::unique_ptr<App::Game> _game;
+    };
+}
