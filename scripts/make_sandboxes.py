@@ -60,7 +60,7 @@ def ui_and_root(crowd_config=None):
 def ground(size):
     return {"name": "Ground", "position": [0, GROUND_Y - 0.5, 0], "scale": [size, 1, size],
             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#7cb86a", "castShadow": False},
-                           {"type": "NavMeshSurface", "Shape": 1, "Walkable": True}]}
+                           {"type": "NavMeshSurface", "Shape": 1, "Size": [1, 1, 1], "Walkable": True}]}
 
 
 def scatter(rng, count, half, keep_clear, with_buses, start=0):

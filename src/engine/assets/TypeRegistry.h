@@ -35,7 +35,11 @@ namespace Engine
         void RegisterComponent(std::string name)
         {
             static_assert(std::is_base_of_v<Component, T>);
-            Add({std::move(name), typeid(T), true, [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, nullptr,
+            Add({std::move(name), typeid(T), true, [] {
+                     auto component = std::make_unique<T>();
+                     component->SetFrameStepped(Component::TakesFrameSteps<T>);
+                     return std::unique_ptr<Component>(std::move(component));
+                 }, nullptr,
                  [](Component& c, FieldVisitor& v) { VisitFields(static_cast<T&>(c), v); }, nullptr});
         }
 

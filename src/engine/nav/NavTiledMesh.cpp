@@ -326,7 +326,45 @@ namespace Engine
             BuildMissingTiles();
         const bool changed = _tilesChanged;
         _tilesChanged = false;
+        if (changed)
+            _heightRangeKnown = false;
         return changed;
+    }
+
+    void NavTiledMesh::UpdateHeightRange() const
+    {
+        _heightRangeKnown = true;
+        _polyMinY = std::numeric_limits<float>::infinity();
+        _polyMaxY = -std::numeric_limits<float>::infinity();
+        const dtNavMesh& mesh = *_navMesh;
+        for (int t = 0; t < mesh.getMaxTiles(); ++t)
+        {
+            const dtMeshTile* tile = mesh.getTile(t);
+            if (!tile || !tile->header)
+                continue;
+            for (int v = 0; v < tile->header->vertCount; ++v)
+            {
+                _polyMinY = std::min(_polyMinY, tile->verts[v * 3 + 1]);
+                _polyMaxY = std::max(_polyMaxY, tile->verts[v * 3 + 1]);
+            }
+        }
+    }
+
+    std::optional<NavPoint> NavTiledMesh::NearestFromAbove(const glm::vec3& point, float gap, float maxDistance) const
+    {
+        // A point far above or below every polygon (a destination given on another plane):
+        // a polygon at horizontal distance r lies at least sqrt(r^2 + gap^2) away, so a hit at
+        // distance D is the true nearest once sqrt(D^2 - gap^2) fits in the box searched.
+        const float r = InitialSearchRadius;
+        NearestCollector collector(*_query, point);
+        const float extents[3] = {r, gap + (_polyMaxY - _polyMinY) + r, r};
+        _query->queryPolygons(&point.x, extents, &_filter, &collector);
+        if (collector.Best == 0)
+            return std::nullopt;
+        const float distance = std::sqrt(collector.BestSq);
+        if (std::sqrt(std::max(0.0f, collector.BestSq - gap * gap)) > r || distance > maxDistance)
+            return std::nullopt;
+        return NavPoint{collector.Best, collector.Position, distance};
     }
 
     std::optional<NavPoint> NavTiledMesh::Nearest(const glm::vec3& point, float maxDistance) const
@@ -334,6 +372,12 @@ namespace Engine
         if (!_query || !(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
             return std::nullopt;
         maxDistance = std::min(maxDistance, LargestSearchRadius);
+        if (!_heightRangeKnown)
+            UpdateHeightRange();
+        const float gap = std::max({0.0f, _polyMinY - point.y, point.y - _polyMaxY});
+        if (gap > InitialSearchRadius && gap <= maxDistance)
+            if (auto hit = NearestFromAbove(point, gap, maxDistance))
+                return hit;
         float radius = std::min(maxDistance, InitialSearchRadius);
         for (;;)
         {

@@ -64,6 +64,9 @@ namespace Engine
         [[nodiscard]] int TouchedTiles(const float* bmin, const float* bmax) const;
         // Makes room in the tile cache's request queue for a request touching `tiles`.
         void Reserve(int tiles);
+        // The vertical extent of the polygons, recomputed after tiles change.
+        void UpdateHeightRange() const;
+        [[nodiscard]] std::optional<NavPoint> NearestFromAbove(const glm::vec3& point, float gap, float maxDistance) const;
 
         struct Deleters
         {
@@ -85,5 +88,8 @@ namespace Engine
         bool _tilesChanged = false;
         int _pendingRequests = 0;
         int _pendingTiles = 0;
+        mutable bool _heightRangeKnown = false;
+        mutable float _polyMinY = 0.0f;
+        mutable float _polyMaxY = 0.0f;
     };
 }

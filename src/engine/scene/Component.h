@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/Ptr.h"
 
@@ -47,6 +48,17 @@ namespace Engine
         // Type name under which the asset registry knows this component ("" if none).
         [[nodiscard]] virtual const char* TypeName() const { return ""; }
 
+        // Whether T overrides Start, Update or LateUpdate: only such components are visited by
+        // the frame step. Set on every component the engine creates (AddComponent, templates,
+        // clones); a component made otherwise is visited (the safe default).
+        template <typename T>
+        static constexpr bool TakesFrameSteps = !std::is_same_v<decltype(&T::Start), void (Component::*)()> ||
+                                                !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+                                                !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        [[nodiscard]] bool FrameStepped() const { return _frameSteps; }
+        // @warning For the engine's factories only.
+        void SetFrameStepped(bool stepped) { _frameSteps = stepped; }
+
     private:
         friend class GameObject;
         friend class SceneManager;
@@ -58,6 +70,7 @@ namespace Engine
         bool _enabled = true;
         bool _started = false;
         bool _created = false;
+        bool _frameSteps = true;
         bool _enableDelivered = false;
     };
 }

@@ -178,14 +178,15 @@ namespace Engine
             child->CollectComponents(out);
     }
 
-    void GameObject::CollectActiveComponents(std::vector<Ptr<Component>>& out) const
+    void GameObject::CollectSteppedComponents(std::vector<Component*>& out) const
     {
-        if (!_activeSelf)
+        if (!_activeSelf || !IsAlive())
             return;
         for (const auto& c : _components)
-            if (c->Enabled())
-                out.push_back(PtrOf(c.get()));
+            if (c->FrameStepped() && c->Enabled() && c->IsAlive())
+                out.push_back(c.get());
         for (const auto& child : _ownedChildren)
-            child->CollectActiveComponents(out);
+            child->CollectSteppedComponents(out);
     }
+
 }

@@ -46,6 +46,7 @@ namespace Engine
         {
             static_assert(std::is_base_of_v<Component, T>);
             auto component = std::make_unique<T>(std::forward<Args>(args)...);
+            component->SetFrameStepped(Component::TakesFrameSteps<T>);
             T& ref = *component;
             Attach(std::move(component), true);
             return ref;
@@ -98,6 +99,10 @@ namespace Engine
 
         [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+        // Enabled, frame-stepped components of this object and its active descendants, depth
+        // first. Raw pointers: hold them only inside a HookScope (which keeps memory alive).
+        void CollectSteppedComponents(std::vector<Component*>& out) const;
+
         // Runs Destroyed on the component and frees it.
         void DestroyComponent(Component& component);
 
@@ -120,7 +125,6 @@ namespace Engine
         void SetSceneTree(Scene& scene);
         void SyncEnabledTree();
         void CollectComponents(std::vector<Ptr<Component>>& out) const;
-        void CollectActiveComponents(std::vector<Ptr<Component>>& out) const;
 
         std::string _name;
         Scene* _scene;

@@ -54,10 +54,10 @@ namespace Engine
             Destroy(root);
     }
 
-    void Scene::CollectActiveComponents(std::vector<Ptr<Component>>& out) const
+    void Scene::CollectSteppedComponents(std::vector<Component*>& out) const
     {
         for (const auto& r : _roots)
-            r->CollectActiveComponents(out);
+            r->CollectSteppedComponents(out);
     }
 
     std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root)

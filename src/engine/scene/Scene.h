@@ -39,8 +39,8 @@ namespace Engine
         // Destroys every root object and its subtree.
         void DestroyAll();
 
-        // Enabled components of active objects, depth first in scene order.
-        void CollectActiveComponents(std::vector<Ptr<Component>>& out) const;
+        // The frame step's walk (see GameObject::CollectSteppedComponents).
+        void CollectSteppedComponents(std::vector<Component*>& out) const;
 
     private:
         friend class GameObject;

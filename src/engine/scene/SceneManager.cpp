@@ -212,36 +212,39 @@ namespace Engine
         }
     }
 
-    void SceneManager::CollectActiveComponents(std::vector<Ptr<Component>>& out) const
+    void SceneManager::CollectSteppedComponents(std::vector<Component*>& out) const
     {
-        _persistent->CollectActiveComponents(out);
+        out.clear();
+        _persistent->CollectSteppedComponents(out);
         for (const auto& scene : _scenes)
-            scene->CollectActiveComponents(out);
+            scene->CollectSteppedComponents(out);
     }
 
     void SceneManager::StartAndUpdate()
     {
+        // The scope keeps destroyed components' memory until the walk ends, so the raw
+        // pointers stay safe to test; objects made meanwhile join in the next frame.
         HookScope hooks;
-        std::vector<Ptr<Component>> components;
-        CollectActiveComponents(components);
-        for (const Ptr<Component>& p : components)
-            if (Component* c = p.Get(); c && c->_created && !c->_started && c->IsActiveAndEnabled())
+        std::vector<Component*>& components = _stepScratch;
+        CollectSteppedComponents(components);
+        for (Component* c : components)
+            if (c->IsAlive() && c->_created && !c->_started && c->IsActiveAndEnabled())
             {
                 c->_started = true;
                 c->Start();
             }
-        for (const Ptr<Component>& p : components)
-            if (Component* c = p.Get(); c && c->_started && c->IsActiveAndEnabled())
+        for (Component* c : components)
+            if (c->IsAlive() && c->_started && c->IsActiveAndEnabled())
                 c->Update();
     }
 
     void SceneManager::LateUpdate()
     {
         HookScope hooks;
-        std::vector<Ptr<Component>> components;
-        CollectActiveComponents(components);
-        for (const Ptr<Component>& p : components)
-            if (Component* c = p.Get(); c && c->_started && c->IsActiveAndEnabled())
+        std::vector<Component*>& components = _stepScratch;
+        CollectSteppedComponents(components);
+        for (Component* c : components)
+            if (c->IsAlive() && c->_started && c->IsActiveAndEnabled())
                 c->LateUpdate();
     }
 

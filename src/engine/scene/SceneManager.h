@@ -94,7 +94,7 @@ namespace Engine
         Scene& AddScene(const Pending& target);
         void Populate(Scene& scene, const SceneAsset& asset);
         void AdvanceAsync();
-        void CollectActiveComponents(std::vector<Ptr<Component>>& out) const;
+        void CollectSteppedComponents(std::vector<Component*>& out) const;
 
         AssetDatabase& _assets;
         std::vector<std::string> _buildList;
@@ -104,5 +104,6 @@ namespace Engine
         std::optional<Pending> _pendingLoad;
         std::deque<AsyncLoad> _loads;
         std::vector<std::shared_ptr<SceneOperation>> _unloads;
+        std::vector<Component*> _stepScratch;  // reused by the frame step
     };
 }

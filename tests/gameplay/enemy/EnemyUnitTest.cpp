@@ -45,7 +45,9 @@ namespace EnemyTest
         {
             TestAssets assets;
             Engine::GameObject* root = nullptr;
-            EnemyTemplate* element = nullptr;
+            // The last template's parts; the template itself is gone once it has spawned.
+            Engine::MeshRenderer* renderer = nullptr;
+            UnitProgressionUI* labelUI = nullptr;
 
             Spawner()
             {
@@ -62,7 +64,7 @@ namespace EnemyTest
             {
                 root = &scene.CreateObject("Enemy");
                 root->GetTransform().LocalScale = glm::vec3(1.3f);
-                element = &root->AddComponent<EnemyTemplate>();
+                EnemyTemplate* element = &root->AddComponent<EnemyTemplate>();
                 element->_enemyConfig = config;
                 element->_agent = Engine::PtrOf(&root->AddComponent<Engine::NavMeshAgent>());
                 auto& animator = root->AddComponent<UnitAnimator>();
@@ -74,12 +76,14 @@ namespace EnemyTest
                 element->_vfxRoot = effects.Self();
                 Engine::GameObject& model = root->CreateChild("Model");
                 element->_visual = model.Self();
-                element->_renderer = Engine::PtrOf(&model.CreateChild("Torso").AddComponent<Engine::MeshRenderer>());
+                renderer = &model.CreateChild("Torso").AddComponent<Engine::MeshRenderer>();
+                element->_renderer = Engine::PtrOf(renderer);
                 element->_fov = Engine::PtrOf(&root->CreateChild("AttackZone").AddComponent<Vardok::Weapon::SceneComponents::FieldOfView>());
                 Engine::GameObject& label = root->CreateChild("Label");
                 auto& ui = label.AddComponent<UnitProgressionUI>();
                 ui._color = Engine::PtrOf(&label.CreateChild("Frame").AddComponent<Engine::Image>());
                 element->UI = Engine::PtrOf(&ui);
+                labelUI = &ui;
                 return *element;
             }
 
@@ -108,7 +112,8 @@ namespace EnemyTest
 
             const EnemyMarker& enemy = e.Get<EnemyMarker>();
             EXPECT_EQ(enemy.Agent.Get(), &agent);
-            EXPECT_EQ(enemy.Fov.Get(), s.root->GetTransform().Find("AttackZone")->Owner().GetComponent<Vardok::Weapon::SceneComponents::FieldOfView>());
+            using FieldOfView = Vardok::Weapon::SceneComponents::FieldOfView;
+            EXPECT_EQ(enemy.Fov.Get(), s.root->GetTransform().Find("AttackZone")->Owner().GetComponent<FieldOfView>());
             EXPECT_EQ(enemy.Animator.Get(), s.root->GetComponent<UnitAnimator>());
             EXPECT_EQ(enemy.Animator->OwnerEntity(), e);
             EXPECT_FALSE(enemy.Color.has_value()) << "no variants configured";
@@ -152,9 +157,8 @@ namespace EnemyTest
                 const auto& color = e.Get<EnemyMarker>().Color;
                 ASSERT_TRUE(color.has_value());
                 drawn.insert(color->Material->Name());
-                const auto& renderer = *s.element->_renderer;
-                EXPECT_EQ(renderer.CurrentMaterial(), color->Material);
-                EXPECT_EQ(s.element->UI->_color->Tint, color->Color);
+                EXPECT_EQ(s.renderer->CurrentMaterial(), color->Material);
+                EXPECT_EQ(s.labelUI->_color->Tint, color->Color);
                 const UnitAnimator& animator = *s.root->GetComponent<UnitAnimator>();
                 ASSERT_TRUE(animator._death);
                 ASSERT_TRUE(animator._puddle);
@@ -181,7 +185,7 @@ namespace EnemyTest
             const Ecs::Entity e = s.pipe.World.NewEntity();
             plain.Spawn(e, s.pipe.World);
             EXPECT_FALSE(e.Get<EnemyMarker>().Color.has_value());
-            EXPECT_EQ(s.root->GetTransform().Find("Model/Torso")->Owner().GetComponent<Engine::MeshRenderer>()->CurrentMaterial(), material);
+            EXPECT_EQ(s.renderer->CurrentMaterial(), material);
             EXPECT_EQ(animator._death.Get(), ownDeath);
         }
 
