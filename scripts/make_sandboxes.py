@@ -3,6 +3,8 @@
 
   sandbox.json         an 80 x 80 city: ~150 props of every level and buses, the player,
                        four enemies with later waves, a crowd of 40 (from CrowdConfig)
+  sandbox_player.json  the same city with the player alone (no enemies, no waves)
+  sandbox_waves.json   the player alone with the wave spawner: waves teleport in at once
   sandbox_stress.json  the same ground with 100 enemies, a crowd of 500 and 300 props
   props_stress.json    1,000 props on a 120 x 120 ground (drawing and collision load)
 
@@ -29,7 +31,8 @@ BUS = ("templates/props/Bus.json", 3.5)
 def services():
     return [
         {"name": "AppContainer", "components": [
-            {"type": "AppContainer", "_soInstallers": ["configs/root/VibroSettingsInstaller.json"]}]},
+            {"type": "AppContainer", "_soInstallers": ["configs/root/VibroSettingsInstaller.json",
+                                                       "configs/currency/CurrencyInstaller.json"]}]},
         {"template": "templates/cameras/camera_rig.json", "name": "CameraRig"},
         {"name": "Sun", "rotation": [50, -30, 0],
          "components": [{"type": "DirectionalLight", "lightColor": "#fff4e0", "intensity": 1,
@@ -43,6 +46,7 @@ def ui_and_root(crowd_config=None):
         {"asset": "configs/input/UserInputSystems.json"},
         {"asset": "configs/providers/VardokProvider.json" if crowd_config is None else crowd_config},
         {"component": {"path": "CameraRig", "type": "CameraUtilsProvider"}},
+        {"asset": "configs/currency/CurrencyProvider.json"},
         {"asset": "configs/providers/UPhysicsProvider.json"},
         {"asset": "configs/providers/ViewHubProvider.json"},
     ]
@@ -114,7 +118,14 @@ def write(name, scene):
 def main():
     rng = random.Random(20261223)
     write("sandbox.json", {"objects": services() + [
-        level("Level", 80, 150, 4, "configs/enemy/AdditionalSpawnConfig.json", rng, 22)] + ui_and_root()})
+        level("Level", 80, 150, 4, "configs/enemy/AdditionalSpawnConfig.json", rng, 33)] + ui_and_root()})
+
+    rng = random.Random(20261223)
+    write("sandbox_player.json", {"objects": services() + [level("Level", 80, 150, 0, None, rng, 33)] + ui_and_root()})
+
+    rng = random.Random(99)
+    write("sandbox_waves.json", {"objects": services() + [
+        level("Level", 80, 60, 0, "configs/enemy/AdditionalSpawnConfig.json", rng, 33)] + ui_and_root()})
 
     rng = random.Random(7)
     write("sandbox_stress.json", {"objects": services() + [

@@ -2,7 +2,8 @@
 #include "root/GameTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
-#include "flow/assembly/VardokProvider.h"
+#include "currency/CurrencyTypes.h"
+#include "flow/FlowTypes.h"
 #include "gameplay/CombatTypes.h"
 #include "gameplay/crowd/CrowdTypes.h"
 #include "gameplay/enemy/EnemyTypes.h"
@@ -47,7 +48,8 @@ namespace Modules
         types.RegisterComponent<UPhysics::RigidbodyRef>("RigidbodyRef");
         types.RegisterConfig<UPhysics::UPhysicsProvider>("UPhysicsProvider");
 
-        types.RegisterConfig<Vardok::VardokProvider>("VardokProvider");
+        RegisterFlowTypes(types);
+        RegisterCurrencyTypes(types);
         types.RegisterComponent<Vardok::Sandbox::SandboxLevel>("SandboxLevel");
         Vardok::RegisterCombatTypes(types);
         Vardok::RegisterCrowdTypes(types);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "currency/WalletsFacade.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -12,13 +13,6 @@
 #include "root/container/InjectorException.h"
 #include "root/container/MonoContainer.h"
 
-namespace Modules::Currency
-{
-    struct WalletsFacade
-    {
-        int Balance = 0;
-    };
-}
 
 namespace
 {
@@ -86,7 +80,7 @@ TEST(Container, MissingTypeRaisesWithTheDottedFullName)
     {
         EXPECT_STREQ(error.what(), "Modules.Currency.WalletsFacade is not at container");
     }
-    std::shared_ptr<WalletsFacade> none = std::make_shared<WalletsFacade>();
+    std::shared_ptr<WalletsFacade> none = std::make_shared<WalletsFacade>(3);
     EXPECT_FALSE(container.SafeGetComponent(none));
     EXPECT_EQ(none, nullptr);
 }
@@ -94,19 +88,19 @@ TEST(Container, MissingTypeRaisesWithTheDottedFullName)
 TEST(Container, SecondBindingWinsAndLookupsFollowTheChain)
 {
     Container top;
-    top.Bind(std::make_shared<WalletsFacade>(WalletsFacade{1}));
-    top.Bind(std::make_shared<WalletsFacade>(WalletsFacade{2}));
+    top.Bind(std::make_shared<Settings>(Settings{1}));
+    top.Bind(std::make_shared<Settings>(Settings{2}));
     Container scene(&top);
-    EXPECT_EQ(scene.Component<WalletsFacade>()->Balance, 2);
-    std::shared_ptr<WalletsFacade> found;
+    EXPECT_EQ(scene.Component<Settings>()->Value, 2);
+    std::shared_ptr<Settings> found;
     EXPECT_TRUE(scene.SafeGetComponent(found));
-    EXPECT_EQ(found->Balance, 2);
+    EXPECT_EQ(found->Value, 2);
 }
 
 TEST(Container, InitInjectsAndInitialisesOnceAndReflectIsCached)
 {
     Container container;
-    container.Bind(std::make_shared<WalletsFacade>(WalletsFacade{5}));
+    container.Bind(std::make_shared<WalletsFacade>(3));
     container.Bind(std::make_shared<Settings>());
     auto consumer = std::make_shared<Consumer>();
     container.Bind(consumer);
@@ -115,7 +109,7 @@ TEST(Container, InitInjectsAndInitialisesOnceAndReflectIsCached)
     container.Init();
     container.Init();
     EXPECT_EQ(counter->Calls, 1);
-    EXPECT_EQ(consumer->_wallets->Balance, 5);
+    EXPECT_EQ(consumer->_wallets, container.Component<WalletsFacade>());
     const auto* first = &Reflector::Reflect<Consumer>();
     EXPECT_EQ(first, &Reflector::Reflect<Consumer>());
     EXPECT_EQ(Consumer::Declarations, 1);
@@ -124,7 +118,7 @@ TEST(Container, InitInjectsAndInitialisesOnceAndReflectIsCached)
 TEST(Container, FailedInjectionKeepsMembersSetSoFarAndStaysUninitialised)
 {
     Container container;
-    container.Bind(std::make_shared<WalletsFacade>());
+    container.Bind(std::make_shared<WalletsFacade>(3));
     auto consumer = std::make_shared<Consumer>();
     container.Bind(consumer);
     EXPECT_THROW(container.Init(), InjectorException);

@@ -7,6 +7,14 @@
 #include "engine/scene/SceneManager.h"
 #include "flow/assembly/GameInit.h"
 #include "flow/assembly/TraceRecorders.h"
+#include "flow/handlers/OnGamePlayStateEnter.h"
+#include "flow/handlers/OnNextLevelEnter.h"
+#include "flow/handlers/OnRestartRoundEnter.h"
+#include "flow/handlers/OnRoundCompletedEnter.h"
+#include "flow/handlers/OnRoundFailedEnter.h"
+#include "flow/trackers/PelmoraAnalyticsEventDispatcher.h"
+#include "flow/trackers/RoundCompletedTracker.h"
+#include "flow/trackers/RoundFailedTracker.h"
 #include "flow/states/StateCleanupSystem.h"
 #include "gameplay/camera/CameraDistanceScaler.h"
 #include "gameplay/camera/CameraInit.h"
@@ -93,6 +101,8 @@ namespace Modules::Vardok
         g.Add<GameInit>();                                                      // 1
         g.Add<CameraInit>();                                                    // 2
         g.Add<NavMeshDataUpdater>();                                            // 3
+        g.Add<RoundCompletedTracker>();                                         // 4
+        g.Add<RoundFailedTracker>();                                            // 5
         g.Add<Joystick::JoystickSystem>(_joystickConfig);                       // 6
         g.Add<Joystick::UI::JoysitckPanelDrawer>(_joystickConfig);              // 7
         g.Add<PlayerInputProcessing>(_playerConfig);                            // 8
@@ -132,7 +142,13 @@ namespace Modules::Vardok
         g.Add<OnEnemyLevelUp>(_enemyConfig);                                    // 40
         g.Add<UpdateUnitProgressUISystem>();                                    // 43
         g.Add<PlayerStreakUpdateSystem>();                                      // 44
+        g.Add<PelmoraAnalyticsEventDispatcher>();                               // 45
         g.Add<EventGroup::StateCleanupSystem>();                                // 46
+        g.Add<EventHandlers::OnRestartRoundEnter>();                            // 47
+        g.Add<EventHandlers::OnNextLevelEnter>();                               // 48
+        g.Add<EventHandlers::OnGamePlayStateEnter>();                           // 49
+        g.Add<EventHandlers::OnRoundCompletedEnter>();                          // 50
+        g.Add<EventHandlers::OnRoundFailedEnter>();                             // 51
         g.Add<Utils::TimedDestructorSystem>();                                  // 52
         g.Add<Utils::WaitTimerSystem>();                                        // 53
 

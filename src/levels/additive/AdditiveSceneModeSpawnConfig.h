@@ -28,9 +28,9 @@ namespace Modules::LevelSpawner::AdditiveSceneMode
         void Init();
         // The scene for a level number: its entry inside the list, shuffled cycles past it.
         // @warning Call Init first; a configuration not yet initialised initialises itself.
-        [[nodiscard]] std::string GetWithShuffle(int id);
+        std::string GetWithShuffle(int id);
         // The same as GetWithShuffle (a scene name).
-        [[nodiscard]] std::string GetCurrentSceneIndex(int currentLevel) { return GetWithShuffle(currentLevel); }
+        std::string GetCurrentSceneIndex(int currentLevel) { return GetWithShuffle(currentLevel); }
 
         // Every name followed by ';' ("A;B;C;"); "" for an empty list.
         [[nodiscard]] std::string ToConfigString() const;

@@ -31,11 +31,11 @@ namespace Modules::LevelSpawner
 
         // The address for a level number, by the overfill strategy ("" when the list is empty).
         // @warning Call Init first; a Shuffled catalogue not yet initialised initialises itself.
-        [[nodiscard]] std::string Get(int id);
+        std::string Get(int id);
         // Inside the list its entry; past the end a random entry, drawn on every call.
         [[nodiscard]] std::string GetWithRandomOverFill(int id) const;
         // Inside the list its entry; past the end the next entry of the shuffled cycles (saved).
-        [[nodiscard]] std::string GetWithShuffle(int id);
+        std::string GetWithShuffle(int id);
         // A uniformly random entry of the whole list.
         [[nodiscard]] std::string GetRandom() const;
 

@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "flow/states/StateFactory.h"
 #include "gameplay/unit/LevelEntityTag.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
@@ -14,20 +15,45 @@
 
 namespace Modules::Vardok::Sandbox
 {
+    namespace
+    {
+        using Requests = Ecs::Filter<Ecs::Inc<LevelSpawner::SpawnLevelSignal>>;
+
+        // Serves (destroys) every pending level request; true when there was one.
+        bool TakeRequests(Ecs::World& world)
+        {
+            auto& requests = world.GetFilter<Requests>();
+            const bool any = !requests.IsEmpty();
+            for (int i = requests.Count() - 1; i >= 0; --i)
+                requests.GetEntity(i).Destroy();
+            return any;
+        }
+    }
+
     void SandboxLevel::Update()
     {
-        if (_bound)
-        {
-            // Seen by exactly one pipeline run.
-            _announcement.Destroy();
-            Owner().DestroyComponent(*this);
-            return;
-        }
         const auto& roots = Root::ECS::EcsStartup::Running();
-        if (roots.empty() || !roots.front()->World())
+        if (roots.empty() || !roots.front()->World() || _reloading)
             return;
         Ecs::World& world = *roots.front()->World();
+        if (!_bound)
+        {
+            TakeRequests(world);  // the first request is for this very level
+            Bind(world);
+            return;
+        }
+        // Seen by exactly one pipeline run.
+        _announcement.Destroy();
+        if (TakeRequests(world))
+        {
+            _reloading = true;
+            const Engine::Scene& scene = Owner().OwnerScene();
+            Engine::SceneManager::Current().LoadScene(scene.Path().empty() ? scene.Name() : scene.Path());
+        }
+    }
 
+    void SandboxLevel::Bind(Ecs::World& world)
+    {
         // Collected first: spawning removes each element from its object.
         std::vector<Engine::Ptr<ViewHub::ViewElement>> elements;
         for (const auto& root : Owner().OwnerScene().RootObjects())

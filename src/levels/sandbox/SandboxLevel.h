@@ -1,5 +1,6 @@
 // Stands in for the level spawner in sandbox scenes: binds every view element of its scene
-// to a level entity, announces the level for one pipeline run and enters play directly.
+// to a level entity and announces the level for one pipeline run; a later level request
+// (after a round ends) reloads the scene. Optionally enters play at once.
 #pragma once
 
 #include "ecs/Entity.h"
@@ -11,7 +12,7 @@ namespace Modules::Vardok::Sandbox
     class SandboxLevel final : public Engine::Component
     {
     public:
-        // Enter GamePlayState right after binding (otherwise the game waits in NextLevelState).
+        // Enter GamePlayState right after binding (otherwise the start screen waits for a tap).
         bool _enterPlay = true;
 
         void Update() override;
@@ -19,7 +20,10 @@ namespace Modules::Vardok::Sandbox
         void Fields(Engine::FieldVisitor& v) { v.Field("_enterPlay", _enterPlay); }
 
     private:
+        void Bind(Ecs::World& world);
+
         bool _bound = false;
+        bool _reloading = false;
         Ecs::Entity _announcement;
     };
 }
