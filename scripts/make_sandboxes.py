@@ -3,7 +3,8 @@
 
   sandbox.json         an 80 x 80 city: ~150 props of every level and buses, the player,
                        four enemies with later waves, a crowd of 40 (from CrowdConfig)
-  sandbox_player.json  the same city with the player alone (no enemies, no waves)
+  sandbox_player.json  the same city with the player and one far-off enemy (so the round
+                       does not complete at once), no waves
   sandbox_waves.json   the player alone with the wave spawner: waves teleport in at once
   sandbox_stress.json  the same ground with 100 enemies, a crowd of 500 and 300 props
   props_stress.json    1,000 props on a 120 x 120 ground (drawing and collision load)
@@ -121,7 +122,7 @@ def main():
         level("Level", 80, 150, 4, "configs/enemy/AdditionalSpawnConfig.json", rng, 33)] + ui_and_root()})
 
     rng = random.Random(20261223)
-    write("sandbox_player.json", {"objects": services() + [level("Level", 80, 150, 0, None, rng, 33)] + ui_and_root()})
+    write("sandbox_player.json", {"objects": services() + [level("Level", 80, 150, 1, None, rng, 36)] + ui_and_root()})
 
     rng = random.Random(99)
     write("sandbox_waves.json", {"objects": services() + [
