@@ -110,12 +110,18 @@ namespace
     }
     BENCHMARK(IterateTwo)->Unit(benchmark::kMillisecond);
 
-    // The same work through Each, which runs straight through contiguous members.
-    void EachTwo(benchmark::State& state)
+    // The same work through Each, which runs straight through contiguous members; `scatter`
+    // first makes one member leave and rejoin, so no contiguous run is left to exploit.
+    void EachTwoWork(benchmark::State& state, bool scatter)
     {
         Ecs::World world;
         Populate(world, false);
         auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel>>>();
+        if (scatter)
+        {
+            filter.GetEntity(0).Del<Vel>();
+            filter.GetEntity(0).Get<Vel>();
+        }
         for (auto _ : state)
         {
             filter.Each([](Pos& p, const Vel& v) {
@@ -127,27 +133,9 @@ namespace
         }
         state.SetItemsProcessed(state.iterations() * N);
     }
+    void EachTwo(benchmark::State& state) { EachTwoWork(state, false); }
     BENCHMARK(EachTwo)->Unit(benchmark::kMillisecond);
-
-    // Each after churn has scattered the members (no contiguous run to exploit).
-    void EachTwoScattered(benchmark::State& state)
-    {
-        Ecs::World world;
-        Populate(world, false);
-        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel>>>();
-        filter.GetEntity(0).Del<Vel>();
-        filter.GetEntity(0).Get<Vel>();
-        for (auto _ : state)
-        {
-            filter.Each([](Pos& p, const Vel& v) {
-                p.X += v.X * 0.016f;
-                p.Y += v.Y * 0.016f;
-                p.Z += v.Z * 0.016f;
-            });
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * N);
-    }
+    void EachTwoScattered(benchmark::State& state) { EachTwoWork(state, true); }
     BENCHMARK(EachTwoScattered)->Unit(benchmark::kMillisecond);
 
     // Baseline: the same work as IterateTwo over two plain arrays.
