@@ -39,7 +39,10 @@
 #include "levels/spawner/AddressableLoader.h"
 #include "levels/spawner/AnimatedLevelLoadingView.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
+#include "levels/additive/AdditiveSceneLoadSpawner.h"
+#include "levels/spawner/AddressableLevelSpawner.h"
 #include "levels/spawner/LevelSpawnerProvider.h"
+#include "levels/spawner/SpawnedLevelCleanupSystem.h"
 #include "root/GameTypes.h"
 #include "support/Pipeline.h"
 
