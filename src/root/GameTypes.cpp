@@ -10,6 +10,7 @@
 #include "gameplay/player/PlayerTypes.h"
 #include "input/InputTypes.h"
 #include "ui/UICoreTypes.h"
+#include "levels/LevelTypes.h"
 #include "levels/sandbox/SandboxLevel.h"
 #include "root/container/MonoContainer.h"
 #include "root/ecs/EcsStartup.h"
@@ -50,6 +51,7 @@ namespace Modules
 
         RegisterFlowTypes(types);
         RegisterCurrencyTypes(types);
+        RegisterLevelTypes(types);
         types.RegisterComponent<Vardok::Sandbox::SandboxLevel>("SandboxLevel");
         Vardok::RegisterCombatTypes(types);
         Vardok::RegisterCrowdTypes(types);

@@ -98,3 +98,38 @@ TEST(HeadlessRun, CorruptPreferenceFileIsMovedAsideAndTheGameRunsFromDefaults)
     }
     EXPECT_EQ(asideCount, 1) << "the unreadable file is kept, under a new name";
 }
+
+TEST(HeadlessRun, GameSceneWithoutTheApplicationContainerGoesBackToSceneZeroOnce)
+{
+    VardokRun run({"--scene", "scenes/game.json", "--seconds", "2.5"});
+    ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Output;
+    std::vector<std::string> loads;
+    int warnings = 0, vibrations = 0;
+    for (const auto& line : TestSupport::ReadTrace(run.Trace))
+    {
+        if (line["event"] == "scene_loaded")
+            loads.push_back(line.contains("index") ? std::to_string(line["index"].get<int>()) : line["name"].get<std::string>());
+        if (line["event"] == "log" && line["level"] == "warning" &&
+            line["message"].get<std::string>().find("App container not initialized") != std::string::npos)
+            ++warnings;
+        if (line["event"] == "haptic" && line["kind"] == "vibrate")
+            ++vibrations;
+    }
+    EXPECT_EQ(loads, (std::vector<std::string>{"1", "0", "1"})) << "sent to scene 0, which loads scene 1";
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(vibrations, 1);
+}
+
+TEST(HeadlessRun, TheGameLoadsTheFirstLevelAndShowsTheStartScreen)
+{
+    VardokRun run({"--seconds", "3"});
+    ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Output;
+    bool spawned = false, startScreen = false;
+    for (const auto& line : TestSupport::ReadTrace(run.Trace))
+    {
+        spawned = spawned || (line["event"] == "level_spawned" && line["level"] == 0);
+        startScreen = startScreen || (line["event"] == "screen_shown" && line["id"] == 0 && line["layer"] == 0);
+    }
+    EXPECT_TRUE(spawned);
+    EXPECT_TRUE(startScreen);
+}
