@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "support/Process.h"
@@ -38,6 +39,9 @@ namespace
 
 TEST(ShowcaseRender, GroundPrimitivesAndStartScreenTextAppear)
 {
+    // In sanitizer builds: the system's GL and D-Bus libraries keep allocations past exit (in
+    // drivers unloaded by then), which leak checking in the windowed child would report.
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const std::string folder = TestSupport::MakeTempFolder("vardok-shot");
     const std::string shot = folder + "/shot.png";
     const auto result = TestSupport::RunProgram(
