@@ -7,6 +7,7 @@
 #include "gameplay/CombatTypes.h"
 #include "gameplay/crowd/CrowdTypes.h"
 #include "gameplay/enemy/EnemyTypes.h"
+#include "gameplay/hud/bar/HudBarTypes.h"
 #include "gameplay/player/PlayerTypes.h"
 #include "input/InputTypes.h"
 #include "ui/UICoreTypes.h"
@@ -57,6 +58,7 @@ namespace Modules
         Vardok::RegisterCrowdTypes(types);
         Vardok::RegisterPlayerTypes(types);
         Vardok::RegisterEnemyTypes(types);
+        RegisterHudBarTypes(types);
         RegisterUICoreTypes(types);
         RegisterInputTypes(types);
     }

@@ -1,5 +1,5 @@
 // "VardokGame": the order is behaviour (signals made by one system are read by later ones in
-// the same frame). Rows of modules not built yet are absent; the rest keep their relative order.
+// the same frame); the row numbers are the positions in the gameplay order.
 #include "flow/assembly/VardokProvider.h"
 
 #include "engine/core/Haptics.h"
@@ -42,6 +42,8 @@
 #include "gameplay/enemy/RemoveAgroOnLevelDifference.h"
 #include "gameplay/enemy/StrategyProcessing.h"
 #include "gameplay/hud/PlayerStreakUpdateSystem.h"
+#include "gameplay/hud/arrows/UpdateEnemyArrowSystem.h"
+#include "gameplay/hud/bar/UpdateProgressBarSystem.h"
 #include "gameplay/hud/UnitUIDestructor.h"
 #include "gameplay/hud/UpdateUnitProgressUISystem.h"
 #include "gameplay/player/OnPlayerLevelUp.h"
@@ -140,6 +142,8 @@ namespace Modules::Vardok
         g.Add<FOVUpdater>();                                                    // 38
         g.Add<OnPlayerLevelUp>();                                               // 39
         g.Add<OnEnemyLevelUp>(_enemyConfig);                                    // 40
+        g.Add<UpdateProgressBarSystem>();                                       // 41
+        g.Add<UpdateEnemyArrowSystem>();                                        // 42
         g.Add<UpdateUnitProgressUISystem>();                                    // 43
         g.Add<PlayerStreakUpdateSystem>();                                      // 44
         g.Add<PelmoraAnalyticsEventDispatcher>();                               // 45
