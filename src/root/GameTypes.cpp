@@ -11,6 +11,7 @@
 #include "gameplay/player/PlayerTypes.h"
 #include "input/InputTypes.h"
 #include "ui/UICoreTypes.h"
+#include "utils/UtilsTypes.h"
 #include "levels/LevelTypes.h"
 #include "levels/sandbox/SandboxLevel.h"
 #include "root/container/MonoContainer.h"
@@ -59,6 +60,7 @@ namespace Modules
         Vardok::RegisterPlayerTypes(types);
         Vardok::RegisterEnemyTypes(types);
         RegisterHudBarTypes(types);
+        RegisterUtilsTypes(types);
         RegisterUICoreTypes(types);
         RegisterInputTypes(types);
     }
