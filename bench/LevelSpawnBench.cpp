@@ -39,16 +39,6 @@ namespace
             Engine::TypeRegistry& types = assets.Types();
             Engine::RegisterEngineTypes(types);
             Modules::RegisterGameTypes(types);
-            if (!types.Find("LevelsCollection"))
-                Modules::RegisterLevelTypes(types);
-            if (!types.Find("PointsHolder"))
-                Modules::Vardok::RegisterCombatTypes(types);
-            if (!types.Find("PlayerTemplate"))
-                Modules::Vardok::RegisterPlayerTypes(types);
-            if (!types.Find("EnemyTemplate"))
-                Modules::Vardok::RegisterEnemyTypes(types);
-            if (!types.Find("UnitProgressionUI"))
-                types.RegisterComponent<Modules::Vardok::UI::SceneComponents::UnitProgressionUI>("UnitProgressionUI");
             Engine::AssetDatabase::SetCurrent(&assets);
             Engine::SceneManager::SetCurrent(&scenes);
             LS::AddressableLoader::SetCurrent(&loader);

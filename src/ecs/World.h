@@ -122,12 +122,12 @@ namespace Ecs
     bool Entity::Has() const
     {
         World* world = Owner();
-        return world && world->IsAlive(*this) && world->Has<T>(*this);
+        return world && world->Has<T>(*this);
     }
     template <typename T>
     void Entity::Del() const
     {
-        if (World* world = Owner(); world && world->IsAlive(*this))
+        if (World* world = Owner())
             world->Del<T>(*this);
     }
 

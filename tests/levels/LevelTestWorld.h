@@ -51,23 +51,11 @@ namespace LevelTest
     namespace LS = Modules::LevelSpawner;
     constexpr float Frame = 1.0f / 60.0f;
 
-    // Every engine and game type, plus what the game's registration does not gather yet.
+    // Every engine and game type.
     inline void RegisterTypes(Engine::TypeRegistry& types)
     {
         Engine::RegisterEngineTypes(types);
         Modules::RegisterGameTypes(types);
-        if (!types.Find("LevelsCollection"))
-            Modules::RegisterLevelTypes(types);
-        if (!types.Find("PointsHolder"))
-            Modules::Vardok::RegisterCombatTypes(types);
-        if (!types.Find("PlayerTemplate"))
-            Modules::Vardok::RegisterPlayerTypes(types);
-        if (!types.Find("EnemyTemplate"))
-            Modules::Vardok::RegisterEnemyTypes(types);
-        if (!types.Find("CrowdUnitTemplate"))
-            Modules::Vardok::RegisterCrowdTypes(types);
-        if (!types.Find("UnitProgressionUI"))
-            types.RegisterComponent<Modules::Vardok::UI::SceneComponents::UnitProgressionUI>("UnitProgressionUI");
     }
 
     // Counts the frames in which some system at its place sees a level announcement.

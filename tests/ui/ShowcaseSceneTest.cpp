@@ -56,10 +56,6 @@ namespace
             Engine::AssetDatabase::SetCurrent(&assets);
             Engine::RegisterEngineTypes(assets.Types());
             Modules::RegisterGameTypes(assets.Types());
-            if (!assets.Types().Find("ECSUIScreen"))
-                RegisterUICoreTypes(assets.Types());
-            if (!assets.Types().Find("UserInputSystems"))
-                RegisterInputTypes(assets.Types());
             Engine::SceneManager::SetCurrent(scenes.get());
             runtime.MainPipeline.push_back([] {
                 const auto roots = EcsStartup::Running();

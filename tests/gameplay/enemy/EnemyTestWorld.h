@@ -58,13 +58,6 @@ namespace EnemyTest
     {
         Engine::RegisterEngineTypes(types);
         Modules::RegisterGameTypes(types);
-        // Whatever the game's registration does not cover yet.
-        if (!types.Find("FieldOfView"))
-            Vardok::RegisterCombatTypes(types);
-        if (!types.Find("EnemyTemplate"))
-            Vardok::RegisterEnemyTypes(types);
-        if (!types.Find("UnitProgressionUI"))
-            types.RegisterComponent<Vardok::UI::SceneComponents::UnitProgressionUI>("UnitProgressionUI");
     }
 
     // An assets database made current while it lives: the game's own assets folder, or a

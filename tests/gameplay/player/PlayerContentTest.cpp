@@ -27,11 +27,6 @@ namespace PlayerTest
                 Engine::TypeRegistry& types = Assets.Types();
                 Engine::RegisterEngineTypes(types);
                 Modules::RegisterGameTypes(types);
-                // Until the app's registration gathers every module, add what is still missing.
-                if (!types.Find("PointsHolder"))
-                    V::RegisterCombatTypes(types);
-                if (!types.Find("PlayerTemplate"))
-                    V::RegisterPlayerTypes(types);
             }
             ~PlayerContentTest() override { Engine::AssetDatabase::SetCurrent(nullptr); }
 
