@@ -150,6 +150,7 @@ namespace
             state.counters["median_ms"] = frames[frames.size() / 2];
             state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
             state.counters["max_ms"] = frames.back();
+            state.counters["repaired_paths"] = static_cast<double>(level.world.RepairedPathCount());
         }
     }
     BENCHMARK(DestructionFramesAtThousandProps)->Unit(benchmark::kMillisecond)->Iterations(1);
