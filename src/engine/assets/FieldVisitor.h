@@ -96,8 +96,8 @@ namespace Engine
         }
 
     protected:
-        // Reading: logs that the value just read was outside [min, max] and was clamped to `to`.
-        virtual void OutOfBounds(double min, double max, double to) = 0;
+        // Reading: logs that the value just read (`got`) was outside [min, max] and was clamped to `to`.
+        virtual void OutOfBounds(double got, double min, double max, double to) = 0;
 
         // Reading: false when the key is absent. Writing: opens the slot.
         virtual bool EnterField(const char* name) = 0;
@@ -132,7 +132,7 @@ namespace Engine
                 if (v < min || v > max)
                 {
                     value = static_cast<T>(std::clamp(v, min, max));
-                    OutOfBounds(min, max, static_cast<double>(value));
+                    OutOfBounds(v, min, max, static_cast<double>(value));
                 }
             }
             else

@@ -164,9 +164,9 @@ namespace Engine
             Expected(Top().is_number() ? "a number within the range of a float" : "a number");
     }
 
-    void JsonReader::OutOfBounds(double min, double max, double to)
+    void JsonReader::OutOfBounds(double got, double min, double max, double to)
     {
-        Error("expected a value from " + Number(min) + " to " + Number(max) + "; clamped to " + Number(to));
+        Error("expected a value from " + Number(min) + " to " + Number(max) + ", got " + Number(got) + "; clamped to " + Number(to));
     }
 
     void JsonReader::Primitive(std::string& value)

@@ -37,7 +37,7 @@ namespace Engine
         bool BeginArray(std::size_t& count) override;
         bool BeginObject() override;
         void EndObject() override;
-        void OutOfBounds(double min, double max, double to) override;
+        void OutOfBounds(double got, double min, double max, double to) override;
 
         void Primitive(bool& value) override;
         void Primitive(int& value) override;
