@@ -53,7 +53,12 @@ namespace Engine
             return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
         }
 
-        std::string Number(double value) { return json(value).dump(); }
+        std::string Number(double value)
+        {
+            if (std::trunc(value) == value && std::abs(value) < 1e15)
+                return std::to_string(static_cast<long long>(value));
+            return json(value).dump();
+        }
     }
 
     JsonReader::JsonReader(AssetDatabase& assets, const LoadReport& report, const RefScope* scope)
