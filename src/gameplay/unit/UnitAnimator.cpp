@@ -11,7 +11,7 @@
 #include "gameplay/effects/LeftEffect.h"
 #include "gameplay/effects/Puddle.h"
 #include "gameplay/progression/DestructionTags.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/weapon/WeaponSignals.h"
 #include "view/hub/ObjectView.h"
 

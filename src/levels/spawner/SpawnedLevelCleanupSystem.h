@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "ecs/Ecs.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/spawner/AddressableLevelAsset.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "levels/spawner/SpawnerTags.h"
