@@ -1,7 +1,7 @@
 // Level ownership of detached effects.
 #include "gameplay/effects/LeftEffect.h"
 
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "utils/timers/WaitTimer.h"
 #include "view/hub/ObjectView.h"
 
