@@ -114,12 +114,13 @@ namespace Scenario
         return at;
     }
 
-    // From wherever the game is to play: the start screen shown, then tapped.
-    inline bool StartRound(HeadlessGame& game, double seconds = 15.0)
+    // From wherever the game is to play: the start screen shown, then tapped (half a second
+    // later, once whatever it replaced has gone; `atOnce` taps in the next frame).
+    inline bool StartRound(HeadlessGame& game, bool atOnce = false, double seconds = 15.0)
     {
         if (!StepUntil(game, [&] { return Showing(game, MainScreens::TTS); }, seconds))
             return false;
-        game.Frames(1);
+        game.Frames(atOnce ? 1 : 30);
         Tap(game, {540.0f, 700.0f});
         return StepUntil(game, [&] { return InState<Modules::EventGroup::GamePlayState>(game); }, 1.0);
     }

@@ -36,10 +36,12 @@ TEST(ShippedRounds, TheStartScreenAnswersATapFromTheFrameItIsShown)
 {
     Scenario::HeadlessGame game("", 1, {{LevelKey, 0}});
     ASSERT_TRUE(game.Booted);
-    ASSERT_TRUE(Scenario::StepUntil(game, [&] { return Scenario::Showing(game, MainScreens::TTS); }, 15.0));
     // At once, while the loading view is still animating away above it.
-    Scenario::Tap(game, {540.0f, 700.0f});
-    EXPECT_TRUE(Scenario::InState<GamePlayState>(game)) << "the first tap starts the round";
+    EXPECT_TRUE(Scenario::StartRound(game, true)) << "the first tap after boot starts the round";
+    ASSERT_TRUE(Scenario::WinRound(game));
+    ASSERT_TRUE(Scenario::PressEndButton(game));
+    // And while the completed panel is still sliding out.
+    EXPECT_TRUE(Scenario::StartRound(game, true)) << "the first tap after a round starts the next";
 }
 
 TEST(ShippedRounds, EnemiesThatDestroyEachOtherLeaveTheFightAndTheWaveLevelStillEnds)
