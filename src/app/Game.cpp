@@ -11,7 +11,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
-#include "root/GameTypes.h"
+#include "app/GameTypes.h"
 #include "root/ecs/EcsStartup.h"
 
 namespace App
@@ -86,11 +86,14 @@ namespace App
             _scenes->LoadScene(0);
         else
             _scenes->LoadScene(_options.Scene);
-        // Applied now, so that the first frame already runs the scene.
+        // Applied now, so that the first frame already runs the scene. A failed load leaves
+        // only the untitled scene the manager starts with, which has no path.
         _scenes->ApplyPending();
-        if (_scenes->SceneCount() == 0)
+        if (_scenes->SceneCount() == 0 || _scenes->ActiveScene().Path().empty())
         {
-            Engine::Log::Error("App: no scene could be loaded");
+            Engine::Log::Error("App: no scene could be loaded: " +
+                               (_options.Scene.empty() ? std::string("build scene 0 of scenes/build.json") : "\"" + _options.Scene + "\"") +
+                               " cannot be read (see the error above)");
             return false;
         }
         return true;
