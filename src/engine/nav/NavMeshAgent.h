@@ -96,6 +96,7 @@ namespace Engine
 
         NavMeshWorld* _world = nullptr;
         int _slot = -1;
+        int _crowdIndex = -1;  // in the crowd's agent list
         bool _hasDestination = false;
         bool _stopped = false;
         bool _warnedOffMesh = false;

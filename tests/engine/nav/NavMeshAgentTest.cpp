@@ -245,6 +245,31 @@ namespace Engine::NavTest
             EXPECT_EQ(withPaths, 100);
         }
 
+        TEST_F(AgentTest, AgentsLeavingByTheDozenLeaveTheOthersWalkingAndCanComeBack)
+        {
+            std::vector<NavMeshAgent*> agents;
+            for (int i = 0; i < 80; ++i)
+            {
+                agents.push_back(&Agent(At(-15.0f + 3.0f * (i % 10), -15.0f + 1.5f * (i / 10))));
+                agents.back()->SetDestination(At(-15.0f + 3.0f * (i % 10), 3.0f + 1.5f * (i / 10)));
+            }
+            Run(0.2f);
+            // Every other one leaves, in the order they joined, within one frame.
+            for (std::size_t i = 0; i < agents.size(); i += 2)
+                agents[i]->SetEnabled(false);
+            EXPECT_EQ(world.PlacedAgentCount(), 40);
+            agents[10]->SetEnabled(true);
+            EXPECT_TRUE(agents[10]->SetDestination(At(0.0f, 0.0f)));
+            Run(12.0f);
+            EXPECT_EQ(world.PlacedAgentCount(), 41);
+            for (std::size_t i = 1; i < agents.size(); i += 2)
+                EXPECT_LT(glm::distance(agents[i]->GetTransform().Position(), agents[i]->Destination()), 0.3f) << "agent " << i;
+            EXPECT_LT(glm::distance(agents[10]->GetTransform().Position(), At(0.0f, 0.0f)), 0.3f);
+            const glm::vec3 left = agents[0]->GetTransform().Position();
+            Run(0.5f);
+            EXPECT_EQ(agents[0]->GetTransform().Position(), left) << "a disabled agent no longer moves its object";
+        }
+
         TEST_F(NavWorldTest, AgentEnabledBeforeTheGroundExistsIsPlacedWhenItAppears)
         {
             NavMeshAgent& agent = Agent(At(0.0f, 0.0f));
