@@ -55,6 +55,7 @@ namespace Engine
         [[nodiscard]] bool PathPending(const NavMeshAgent& agent) const;
         [[nodiscard]] NavPathStatus PathStatus(const NavMeshAgent& agent) const;
         [[nodiscard]] float RemainingDistance(const NavMeshAgent& agent);
+        [[nodiscard]] bool RemainingDistanceAtMost(const NavMeshAgent& agent, float distance);
         [[nodiscard]] glm::vec3 Velocity(const NavMeshAgent& agent) const;
         void Halt(NavMeshAgent& agent);
         bool Warp(NavMeshAgent& agent, const glm::vec3& position);

@@ -69,6 +69,35 @@ namespace Engine::NavTest
             EXPECT_LT(previous, 0.01f);
         }
 
+        // The short answer to "arrived within d?" must be the long one's, at every stage of a
+        // walk round a box and for bounds around the true remaining distance.
+        TEST_F(NavWorldTest, RemainingDistanceAtMostAgreesWithRemainingDistance)
+        {
+            Ground(40.0f, 40.0f);
+            Block(At(0.0f, 0.0f), {4.0f, 3.0f, 8.0f});
+            NavMeshAgent& agent = Agent(At(-8.0f, 0.0f));
+            EXPECT_TRUE(agent.RemainingDistanceAtMost(0.0f)) << "no destination: 0";
+            ASSERT_TRUE(agent.SetDestination(At(8.0f, 1.0f)));
+            int checked = 0;
+            for (int frame = 0; frame < 420; ++frame)
+            {
+                world.Step(Frame);
+                const float remaining = world.CalculatePath(agent.GetTransform().Position(), At(8.0f, 1.0f)).Length();
+                const float bounds[] = {0.0f, 0.3f, remaining - 0.6f, remaining - 0.01f, remaining + 0.01f, remaining + 0.6f, 100.0f};
+                // The first question of a frame is answered before the long answer is cached:
+                // each bound comes first in some frames.
+                for (int k = 0; k < 7; ++k)
+                {
+                    const float d = bounds[(frame + k) % 7];
+                    const bool quick = agent.RemainingDistanceAtMost(d);
+                    ASSERT_EQ(quick, agent.RemainingDistance() <= d) << "frame " << frame << ", d " << d;
+                    ++checked;
+                }
+            }
+            EXPECT_TRUE(agent.RemainingDistanceAtMost(0.01f)) << "arrived";
+            EXPECT_GT(checked, 2000);
+        }
+
         TEST_F(AgentTest, AgentLeftOffTheMeshWaitsWithItsPathPending)
         {
             NavMeshAgent& agent = Agent(At(0.0f, 0.0f));
