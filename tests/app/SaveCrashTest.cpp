@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,36 +56,41 @@ namespace
         return n;
     }
 
+    // The file's identity: every save renames a new file over it.
+    ino_t FileId(const std::string& path)
+    {
+        struct stat info{};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+
     TEST(SaveCrash, KilledAtRandomPointsOfRepeatedSavesTheFileHoldsTheOldOrANewerCompleteSet)
     {
         const std::string folder = TestSupport::MakeTempFolder("vardok-kill");
         const std::string file = folder + "/prefs.json";
         std::mt19937 random(1207);  // fixed, so that a failure replays
-        // From before the first save is done (start-up takes some 15-20 ms, a save about 1 ms)
-        // to a dozen saves in.
-        std::uniform_int_distribution<int> delayMicros(10000, 35000);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        // A save takes about a millisecond: the kill lands anywhere in the next few saves.
+        std::uniform_int_distribution<int> delayMicros(0, 4000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
 
         int generation = 0;
         int rounds = 0;
-        int advanced = 0;
-        for (; rounds < 250 && std::chrono::steady_clock::now() < deadline; ++rounds)
+        for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds)
         {
+            const ino_t before = FileId(file);
             const pid_t child = StartVardok({"--prefs", folder, "--save-loop", "1000000"});
             ASSERT_GT(child, 0);
+            // Once the child's first save is in, it is saving over and over.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (FileId(file) == before && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
             ::kill(child, SIGKILL);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFSIGNALED(status)) << "round " << rounds << ": the save loop ended by itself";
 
-            if (!std::filesystem::exists(file))
-            {
-                ASSERT_EQ(generation, 0) << "round " << rounds << ": the saved file vanished";
-                continue;
-            }
             const std::string text = ReadAll(file);
-            ASSERT_FALSE(text.empty()) << "round " << rounds << ": the file is empty";
+            ASSERT_FALSE(text.empty()) << "round " << rounds << ": the file is missing or empty";
             const Engine::JsonParseResult parsed = Engine::ParseJson(text);
             ASSERT_TRUE(parsed.Ok()) << "round " << rounds << ": " << parsed.Error << "\n" << text;
             ASSERT_TRUE(parsed.Value.is_object());
@@ -92,14 +98,12 @@ namespace
             const int now = parsed.Value.value("save_loop_0", -1);
             for (const auto& [key, value] : parsed.Value.items())
                 ASSERT_EQ(value, now) << "round " << rounds << ": " << key << " is from another save";
-            ASSERT_GE(now, generation) << "round " << rounds << ": went back to an older save";
-            advanced += now > generation;
+            ASSERT_GT(now, generation) << "round " << rounds << ": a save seen done was lost";
             generation = now;
         }
         RecordProperty("rounds", rounds);
-        RecordProperty("advanced", advanced);
+        RecordProperty("generation", generation);
         EXPECT_GE(rounds, 100);
-        EXPECT_GT(advanced, rounds / 4) << "most kills should land after some saves";
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.corrupt")) << entry.path();
         std::filesystem::remove_all(folder);
