@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "flow/assembly/GameInit.h"
 #include "flow/assembly/TraceRecorders.h"
+#include "flow/handlers/LevelRewardSystem.h"
 #include "flow/handlers/OnGamePlayStateEnter.h"
 #include "flow/handlers/OnNextLevelEnter.h"
 #include "flow/handlers/OnRestartRoundEnter.h"
@@ -170,6 +171,7 @@ namespace Modules::Vardok
         g.Add<EventGroup::StateCleanupSystem>();                                // 46
         g.Add<EventHandlers::OnRestartRoundEnter>();                            // 47
         g.Add<EventHandlers::OnNextLevelEnter>();                               // 48
+        g.Add<EventHandlers::LevelRewardSystem>();                              // (the level's reward)
         g.Add<EventHandlers::OnGamePlayStateEnter>();                           // 49
         g.Add<EventHandlers::OnRoundCompletedEnter>();                          // 50
         g.Add<EventHandlers::OnRoundFailedEnter>();                             // 51
