@@ -4,7 +4,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 
-.PHONY: all setup test play bench debug asan clean
+.PHONY: all setup test play bench debug asan fuzz clean
 
 all: setup
 
@@ -26,6 +26,10 @@ debug:
 asan:
 	@scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
 	@cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Not part of CI: FUZZ_SECONDS (default 60) per target, FUZZ_TARGETS to pick some.
+fuzz:
+	@scripts/fuzz.sh
 
 clean:
 	rm -rf build

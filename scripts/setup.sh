@@ -12,6 +12,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+# `make fuzz` builds with clang's libFuzzer.
+if [[ ${VARDOK_FUZZ:-0} == 1 ]]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -37,7 +41,7 @@ fi
 BUILD_DIR=${1:-build/release}
 BUILD_TYPE=${2:-Release}
 shift $(( $# > 2 ? 2 : $# ))
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
