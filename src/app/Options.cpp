@@ -30,19 +30,22 @@ namespace App
     {
         return "usage: vardok [options]\n"
                "  --headless              run without a window (fixed frame delta)\n"
-               "  --frames N              stop after N frames\n"
-               "  --seconds S             stop after S seconds of game time\n"
-               "  --dt SECONDS            headless frame delta (default 1/60)\n"
+               "  --frames N              stop after N frames (windowed runs too)\n"
+               "  --seconds S             stop after S seconds (windowed runs too)\n"
+               "  --dt SECONDS            fixed frame delta (default 1/60 headless; windowed runs\n"
+               "                          use the real time between frames unless it is given)\n"
                "  --seed N                seed of the global random generator\n"
                "  --prefs DIR             folder of the preference store\n"
                "  --assets DIR            assets folder\n"
                "  --scene PATH            start from this scene (asset path or file)\n"
-               "  --input FILE            scripted pointer input (JSON)\n"
+               "  --input FILE            scripted pointer input (JSON); in a window it replaces\n"
+               "                          the mouse, touch and direction keys\n"
                "  --trace FILE            write the JSON-lines trace\n"
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
-               "  --window WxH            window size (default 540x960)\n"
+               "  --window WxH            window size (default 540x960); headless runs take it as\n"
+               "                          their screen size (default 1080x1920)\n"
                "  --help                  this text\n";
     }
 
@@ -54,7 +57,7 @@ namespace App
         const std::map<std::string, Setter> valued = {
             {"--frames", [&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 0 && (o.Frames = n, true); }},
             {"--seconds", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.Seconds = s, true); }},
-            {"--dt", [&](const std::string& v) { return ParseDouble(v, o.FrameDelta) && o.FrameDelta > 0 && o.FrameDelta <= 1; }},
+            {"--dt", [&](const std::string& v) { return ParseDouble(v, o.FrameDelta) && o.FrameDelta > 0 && o.FrameDelta <= 1 && (o.FixedDelta = true); }},
             {"--seed", [&](const std::string& v) { unsigned long long n = 0; return ParseInteger(v, n) && (o.Seed = n, true); }},
             {"--prefs", [&](const std::string& v) { o.PrefsFolder = v; return !v.empty(); }},
             {"--assets", [&](const std::string& v) { o.AssetsFolder = v; return !v.empty(); }},
@@ -68,7 +71,7 @@ namespace App
                  const auto x = v.find('x');
                  return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
                         ParseInteger(v.substr(x + 1), o.WindowHeight) && o.WindowWidth >= 64 && o.WindowHeight >= 64 &&
-                        o.WindowWidth <= 8192 && o.WindowHeight <= 8192;
+                        o.WindowWidth <= 8192 && o.WindowHeight <= 8192 && (o.WindowGiven = true);
              }},
         };
         for (std::size_t i = 0; i < args.size(); ++i)
