@@ -1,6 +1,6 @@
 // The shipped screens on portrait and landscape windows: the canvas scales by the shorter
 // side, the portrait layout stays whole and centred, full-screen parts still cover the
-// window, and a live resize re-fits the layout.
+// window, and a live resize re-fits the layout. The title screen names the level to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace
 {
@@ -29,16 +31,22 @@ namespace
         return nullptr;
     }
 
-    Engine::PixelRect ScreenRectOf(const std::string& screen, const std::string& name)
+    const Engine::GameObject* Find(const std::string& screen, const std::string& name)
     {
         Engine::SceneManager& scenes = Engine::SceneManager::Current();
         for (int i = 0; i < scenes.SceneCount(); ++i)
             for (const auto& root : scenes.GetSceneAt(i).RootObjects())
                 if (const Engine::GameObject* found = FindBelow(root->GetTransform(), screen, name, false))
-                    if (const auto* rect = found->GetComponent<Engine::RectTransform>())
-                        return rect->ScreenRect();
+                    return found;
         ADD_FAILURE() << "no active " << name << " on " << screen;
-        return {};
+        return nullptr;
+    }
+
+    Engine::PixelRect ScreenRectOf(const std::string& screen, const std::string& name)
+    {
+        const Engine::GameObject* found = Find(screen, name);
+        const auto* rect = found ? found->GetComponent<Engine::RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect() : Engine::PixelRect{};
     }
 
     struct Shape
@@ -66,7 +74,7 @@ namespace
         EXPECT_NEAR(actual.Height, expected.Height, 0.5f) << what;
     }
 
-    const char* const TitleParts[] = {"Title", "Subtitle", "TapLabel", "VibroToggle"};
+    const char* const TitleParts[] = {"TitlePanel", "Title", "Level", "StartPanel", "TapLabel", "VibroToggle"};
     const char* const HudParts[] = {"TopBar", "Level", "Progress"};
 }
 
@@ -85,24 +93,30 @@ TEST(ScreenShapes, EveryWindowShapeShowsThePortraitLayoutScaledByTheShorterSideA
         for (const char* part : TitleParts)
         {
             const Engine::PixelRect r = ScreenRectOf("TapToStart", part);
+            const std::string key = std::string("title ") + part;
             if (shape.Width == 1080)
-                reference[part] = r;
+                reference[key] = r;
             else
-                ExpectRect(r, Expected(reference[part], shape), part);
+                ExpectRect(r, Expected(reference[key], shape), key);
         }
-        // The tap that starts a round is taken anywhere on the window, not only in the column.
-        const glm::vec2 corner(static_cast<float>(shape.Width) - 5.0f, 5.0f);
-        game.Press(corner);
+        // The tap that starts a round is taken anywhere on the window: outside the column on a
+        // landscape one, and through the panels behind the texts.
+        const Engine::PixelRect start = ScreenRectOf("TapToStart", "StartPanel");
+        const glm::vec2 at = shape.Width > shape.Height
+                                 ? glm::vec2(static_cast<float>(shape.Width) - 5.0f, 5.0f)
+                                 : glm::vec2(start.X + start.Width * 0.5f, start.Y + start.Height * 0.5f);
+        game.Press(at);
         game.Frames(1);
-        game.Release(corner);
+        game.Release(at);
         game.Seconds(0.5);
         for (const char* part : HudParts)
         {
             const Engine::PixelRect r = ScreenRectOf("Gameplay", part);
+            const std::string key = std::string("hud ") + part;
             if (shape.Width == 1080)
-                reference[part] = r;
+                reference[key] = r;
             else
-                ExpectRect(r, Expected(reference[part], shape), part);
+                ExpectRect(r, Expected(reference[key], shape), key);
         }
     }
 }
@@ -119,4 +133,19 @@ TEST(ScreenShapes, TurningTheWindowRefitsTheLayoutOnTheNextFrame)
     Engine::Screen::Current().Resize(1080, 1920);
     game.Frames(1);
     ExpectRect(ScreenRectOf("TapToStart", "Title"), portrait, "turned back");
+}
+
+TEST(ScreenShapes, TheTitleScreenShowsTheSavedLevelCountedFromOne)
+{
+    for (int saved : {0, 4})
+    {
+        Scenario::HeadlessGame game("");
+        ASSERT_TRUE(game.Booted);
+        // Before the game scene reads it (0.89 s in).
+        Engine::PreferenceStore::Current().SetInt("ls_current_level", saved);
+        game.Seconds(2.0);
+        const Engine::GameObject* label = Find("TapToStart", "Level");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<Engine::Text>()->Value, "Level " + std::to_string(saved + 1));
+    }
 }
