@@ -64,7 +64,7 @@ namespace Modules::Vardok::Diagnostics
             _next = (std::floor(_time->Time / _period) + 1.0) * _period;
             const glm::vec3 position = transform->Position();
             const glm::vec3 forward = transform->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-            // Degrees clockwise from +z seen from above, as the stick's up turns the player.
+            // Degrees from +z towards +x: 0 for the stick pushed up, 90 for right.
             const double heading = glm::degrees(std::atan2(forward.x, forward.z));
             nlohmann::json input = nlohmann::json::array({0.0, 0.0});
             for (int j : *_joystick)
