@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -194,25 +195,37 @@ TEST(ShippedHud, TopBarAndWalletStayInsideTheSafeAreaWithAMarginAndDoNotCoverEac
     EXPECT_EQ(count->GetComponent<Engine::Text>()->Value, std::to_string(game.Count<Enemy::Components::Enemy>()));
 }
 
-TEST(ShippedHud, APhraseShownAgainStartsWhereItIsAskedNotWhereItsLastPopupEnded)
+TEST(ShippedHud, APhraseShownAgainStartsWhereItIsAskedNotWhereItsLastPopupEndedOnAnyWindow)
 {
-    Scenario::HeadlessGame game("", 1, {{LevelKey, 0}});
-    ASSERT_TRUE(game.Booted);
-    ASSERT_TRUE(Scenario::StartRound(game));
-    UI::SceneComponents::HitPhraseUI* phrases = Phrases(game);
-    ASSERT_NE(phrases, nullptr);
-    ASSERT_TRUE(phrases->_getBigger);
-    const Engine::Transform& label = phrases->_getBigger->GetTransform();
-    const Engine::Screen& screen = Engine::Screen::Current();
-
-    for (int shown = 0; shown < 3; ++shown)
+    struct Shape
     {
-        const glm::vec3 at = PlayerPosition(game);
-        const glm::vec3 viewport = Engine::Camera::Main()->WorldToViewportPoint(at);
-        phrases->Hitted(at, -1);
-        EXPECT_NEAR(label.LocalPosition.x, (viewport.x - 0.5f) * static_cast<float>(screen.Width), 1e-2f) << "show " << shown;
-        EXPECT_NEAR(label.LocalPosition.y, (viewport.y - 0.5f) * static_cast<float>(screen.Height), 1e-2f) << "show " << shown;
-        game.Frames(6);  // the pop-up is still rising when the next one comes
+        int Width, Height;
+    };
+    for (const Shape shape : {Shape{1080, 1920}, Shape{540, 960}, Shape{1920, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
+        Scenario::HeadlessGame game("", 1, {{LevelKey, 0}});
+        ASSERT_TRUE(game.Booted);
+        Engine::Screen::Current().Resize(shape.Width, shape.Height);
+        ASSERT_TRUE(Scenario::StartRound(game));
+        UI::SceneComponents::HitPhraseUI* phrases = Phrases(game);
+        ASSERT_NE(phrases, nullptr);
+        ASSERT_TRUE(phrases->_getBigger);
+        const auto* label = phrases->_getBigger->Owner().GetComponent<Engine::RectTransform>();
+        ASSERT_NE(label, nullptr);
+
+        for (int shown = 0; shown < 3; ++shown)
+        {
+            const glm::vec3 at = PlayerPosition(game);
+            phrases->Hitted(at, -1);
+            // The pivot of the phrase (at its centre) is where the point is seen.
+            const std::array<glm::vec2, 4> corners = label->ScreenCorners();
+            const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+            const glm::vec2 expected = ScreenPoint(at);
+            EXPECT_NEAR(centre.x, expected.x, 1.0f) << "show " << shown;
+            EXPECT_NEAR(centre.y, expected.y, 1.0f) << "show " << shown;
+            game.Frames(6);  // the pop-up is still rising when the next one comes
+        }
     }
 }
 
