@@ -5,7 +5,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 
-.PHONY: all setup test play bench debug asan clean
+.PHONY: all setup test play bench debug asan fuzz clean
 
 all: setup
 
@@ -28,6 +28,10 @@ debug:
 asan:
 	@JOBS=$(JOBS) scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
 	@JOBS=$(JOBS) scripts/test.sh build/asan
+
+# Not part of CI: FUZZ_SECONDS (default 60) per target, FUZZ_TARGETS to pick some.
+fuzz:
+	@scripts/fuzz.sh
 
 clean:
 	rm -rf build

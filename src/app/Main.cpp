@@ -3,7 +3,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -24,17 +23,6 @@
 
 namespace
 {
-    // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
-    // runs without any of them stop after 10 s so that nothing runs forever by accident.
-    // The options' bounds keep the quotient far inside a long.
-    long FrameBudget(const App::Options& o)
-    {
-        if (o.Frames)
-            return *o.Frames;
-        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
-        return std::lround(seconds / o.FrameDelta);
-    }
-
     // Saves the store the options name again and again, each save a new generation of the
     // same keys, so that a crash test can kill the process in the middle of any save.
     int RunSaveLoop(const App::Options& o)
@@ -66,7 +54,7 @@ namespace
 
     int RunHeadless(App::Game& game, const App::Options& o)
     {
-        const long frames = FrameBudget(o);
+        const long frames = App::FrameBudget(o);
         for (long i = 0; i < frames; ++i)
             game.Frame(o.FrameDelta);
         return 0;

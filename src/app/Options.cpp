@@ -33,6 +33,14 @@ namespace App
         }
     }
 
+    long FrameBudget(const Options& o)
+    {
+        if (o.Frames)
+            return *o.Frames;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
+        return std::lround(seconds / o.FrameDelta);
+    }
+
     std::string Usage()
     {
         return "usage: vardok [options]\n"

@@ -44,5 +44,8 @@ namespace App
     };
 
     [[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
+    // How many frames a headless run lasts: --frames, else --seconds, else --exit-after, else
+    // 10 s (so that nothing runs forever by accident). The options' bounds keep it in a long.
+    [[nodiscard]] long FrameBudget(const Options& options);
     [[nodiscard]] std::string Usage();
 }
