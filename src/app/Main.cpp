@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/bot/Autoplayer.h"
 #include "app/Options.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -21,20 +22,49 @@
 namespace
 {
     // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
-    // runs without any of them stop after 10 s so that nothing runs forever by accident.
+    // runs without any of them stop after 10 s so that nothing runs forever by accident (a
+    // bot asked for a number of rounds gets up to 600 s).
     long FrameBudget(const App::Options& o)
     {
         if (o.Frames)
             return *o.Frames;
-        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
+        const double fallback = o.Autoplay && o.BotRounds > 0 ? 600.0 : 10.0;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : fallback;
         return static_cast<long>(seconds / o.FrameDelta + 0.5);
     }
 
-    int RunHeadless(App::Game& game, const App::Options& o)
+    std::unique_ptr<App::Bot::Autoplayer> MakeBot(const App::Options& o)
+    {
+        if (!o.Autoplay)
+            return nullptr;
+        App::Bot::BotSettings settings;
+        settings.Skill = o.BotSkill;
+        settings.Seed = o.Seed.value_or(1);
+        return std::make_unique<App::Bot::Autoplayer>(settings, std::make_shared<App::Bot::EngineInputSink>());
+    }
+
+    // The bot's pointer events go in between frames, where a window's events go.
+    bool BotStep(App::Bot::Autoplayer* bot, const App::Options& o)
+    {
+        if (!bot)
+            return true;
+        bot->Step(Engine::Clock::Current().TimeAsDouble());
+        return o.BotRounds <= 0 || bot->RoundsPlayed() < o.BotRounds;
+    }
+
+    void ReportBot(const App::Bot::Autoplayer* bot)
+    {
+        if (bot)
+            Engine::Log::Info("Autoplay: " + std::to_string(bot->RoundsPlayed()) + " rounds played, " +
+                              std::to_string(bot->RoundsWon()) + " won");
+    }
+
+    int RunHeadless(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
     {
         const long frames = FrameBudget(o);
-        for (long i = 0; i < frames; ++i)
+        for (long i = 0; i < frames && BotStep(bot, o); ++i)
             game.Frame(o.FrameDelta);
+        ReportBot(bot);
         return 0;
     }
 
@@ -47,7 +77,7 @@ namespace
         return out;
     }
 
-    int RunWindowed(App::Game& game, const App::Options& o)
+    int RunWindowed(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
     {
         Render::WindowOptions windowOptions;
         windowOptions.Width = o.WindowWidth;
@@ -64,6 +94,8 @@ namespace
         while (!window.QuitRequested())
         {
             window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
+            if (!BotStep(bot, o))
+                break;
             const auto now = std::chrono::steady_clock::now();
             const double delta = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -88,6 +120,7 @@ namespace
             Engine::Log::Info("App: " + std::to_string(frames) + " frames, " +
                               std::to_string(busySeconds * 1000.0 / static_cast<double>(frames)) +
                               " ms of work a frame, " + std::to_string(drawCalls) + " draw calls in the last");
+        ReportBot(bot);
         return 0;
     }
 }
@@ -111,17 +144,18 @@ int main(int argc, char** argv)
         App::Game game(options);
         if (!game.Boot())
             return 1;
+        const auto bot = MakeBot(options);
         if (options.Headless)
-            return RunHeadless(game, options);
+            return RunHeadless(game, options, bot.get());
         try
         {
-            return RunWindowed(game, options);
+            return RunWindowed(game, options, bot.get());
         }
         catch (const std::runtime_error& error)
         {
             // No display (or no GL ES 3 context): play on headless so the run still means something.
             Engine::Log::Warning(std::string("App: no window (") + error.what() + "); running headless");
-            return RunHeadless(game, options);
+            return RunHeadless(game, options, bot.get());
         }
     }
     catch (const std::exception& error)

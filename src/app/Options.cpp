@@ -42,6 +42,9 @@ namespace App
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
+               "  --autoplay              a bot plays through the pointer\n"
+               "  --bot-skill S           the bot's skill, 0 to 1 (default 1)\n"
+               "  --bot-rounds N          stop once the bot has played N rounds\n"
                "  --window WxH            window size (default 540x960)\n"
                "  --help                  this text\n";
     }
@@ -64,6 +67,8 @@ namespace App
             {"--screenshot-at", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.ScreenshotAt = s, true); }},
             {"--screenshot", [&](const std::string& v) { o.ScreenshotFile = v; return !v.empty(); }},
             {"--exit-after", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.ExitAfter = s, true); }},
+            {"--bot-skill", [&](const std::string& v) { return ParseDouble(v, o.BotSkill) && o.BotSkill >= 0 && o.BotSkill <= 1; }},
+            {"--bot-rounds", [&](const std::string& v) { return ParseInteger(v, o.BotRounds) && o.BotRounds >= 0; }},
             {"--window", [&](const std::string& v) {
                  const auto x = v.find('x');
                  return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
@@ -76,6 +81,8 @@ namespace App
             const std::string& arg = args[i];
             if (arg == "--headless")
                 o.Headless = true;
+            else if (arg == "--autoplay")
+                o.Autoplay = true;
             else if (arg == "--help" || arg == "-h")
                 o.Help = true;
             else if (auto it = valued.find(arg); it != valued.end())

@@ -24,6 +24,9 @@ namespace App
         std::optional<double> ExitAfter;
         int WindowWidth = 540;
         int WindowHeight = 960;
+        bool Autoplay = false;    // the bot plays through the pointer
+        double BotSkill = 1.0;    // 0..1
+        int BotRounds = 0;        // stop once the bot has played this many rounds (0: no limit)
         bool Help = false;
     };
 
