@@ -140,6 +140,9 @@ namespace App::Bot
         const PlayerView& player = *world.Player;
         if (time >= _nextDecision)
             Decide(world, time);
+        // Looking at the zone is quick; choosing where to go is what takes a decision.
+        if (_finger == Finger::Steering && _strikeAt < 0.0 && _moved && !player.Busy && StrikeWorthwhile(world, player))
+            _strikeAt = time + 0.4 * (1.0 - _settings.Skill) * (0.25 + 0.75 * Uniform());
 
         if (_finger == Finger::Steering && _strikeAt >= 0.0 && time >= _strikeAt)
         {
@@ -229,9 +232,6 @@ namespace App::Bot
         const double skill = _settings.Skill;
         _nextDecision = time + 0.08 + 0.35 * (1.0 - skill);
         const PlayerView& player = *world.Player;
-
-        if (_finger == Finger::Steering && _strikeAt < 0.0 && _moved && StrikeWorthwhile(world, player))
-            _strikeAt = time + 0.03 + 0.35 * (1.0 - skill) * Uniform();
 
         // Not getting anywhere (a wall, a prop too big to crush): give up on the target a while.
         if (time >= _progressCheckAt)
