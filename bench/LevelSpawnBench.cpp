@@ -25,8 +25,8 @@
 #include "levels/spawner/AddressableLoader.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "levels/spawner/LevelSpawnerProvider.h"
-#include "root/GameTypes.h"
-#include "utils/time/TimeService.h"
+#include "app/GameTypes.h"
+#include "root/time/TimeService.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
-#include "root/GameTypes.h"
+#include "app/GameTypes.h"
 #include "root/ecs/EcsStartup.h"
 
 namespace App

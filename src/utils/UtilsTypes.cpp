@@ -9,6 +9,7 @@
 #include "utils/upgradables/MappingRange.h"
 #include "utils/upgradables/UpgradableValue.h"
 #include "utils/upgradables/UpgradableVector.h"
+#include "utils/vibro/VibroSettingsInstaller.h"
 
 void RegisterUtilsTypes(Engine::TypeRegistry& types)
 {
@@ -19,4 +20,5 @@ void RegisterUtilsTypes(Engine::TypeRegistry& types)
     types.RegisterComponent<Modules::Utils::TapFX>("TapFX");
     types.RegisterComponent<Modules::Utils::SceneComponents::DestroyInTime>("DestroyInTime");
     types.RegisterComponent<Modules::Utils::SceneComponents::TapAnimTrigger>("TapAnimTrigger");
+    types.RegisterConfig<Modules::VibroService::Installers::VibroSettingsInstaller>("VibroSettingsInstaller");
 }

@@ -1,5 +1,5 @@
-// Registers the shared utilities' authored types: level tables, mapping ranges and the small
-// scene behaviours.
+// Registers the shared utilities' authored types: level tables, mapping ranges, the small scene
+// behaviours and the vibration settings' installer.
 #pragma once
 
 namespace Engine

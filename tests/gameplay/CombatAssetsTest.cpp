@@ -13,7 +13,7 @@
 #include "gameplay/effects/DestroyParticle.h"
 #include "gameplay/progression/DestructionPoints.h"
 #include "gameplay/weapon/WeaponConfig.h"
-#include "root/GameTypes.h"
+#include "gameplay/GameplayAssetTypes.h"
 #include "view/hub/References.h"
 
 #include "CombatFixture.h"
@@ -27,8 +27,7 @@ namespace CombatTest
         protected:
             CombatAssetsTest()
             {
-                Engine::RegisterEngineTypes(Assets.Types());
-                Modules::RegisterGameTypes(Assets.Types());
+                RegisterGameplayAssetTypes(Assets.Types());
                 if (!Assets.Types().Find("PointsHolder"))
                     Modules::Vardok::RegisterCombatTypes(Assets.Types());
             }

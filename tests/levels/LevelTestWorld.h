@@ -1,5 +1,5 @@
 // Shared fixture for the level spawning tests: an assets folder (the game's, or a throw-away
-// one the test writes level files into) with every type registered, and the engine services
+// one the test writes level files into) with the types registered, and the engine services
 // the spawners reach (clock, scenes, template loader, preference store, navigation, tweens,
 // particles, physics) made current for the test. Frame() plays one engine frame's worth.
 #pragma once
@@ -29,12 +29,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
-#include "gameplay/CombatTypes.h"
-#include "gameplay/crowd/CrowdTypes.h"
-#include "gameplay/enemy/EnemyTypes.h"
-#include "gameplay/hud/UnitProgressionUI.h"
-#include "gameplay/player/PlayerTypes.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "root/RootTypes.h"
+#include "utils/UtilsTypes.h"
+#include "view/ViewTypes.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/LevelTypes.h"
 #include "levels/spawner/AddressableLoader.h"
 #include "levels/spawner/AnimatedLevelLoadingView.h"
@@ -43,7 +41,6 @@
 #include "levels/spawner/AddressableLevelSpawner.h"
 #include "levels/spawner/LevelSpawnerProvider.h"
 #include "levels/spawner/SpawnedLevelCleanupSystem.h"
-#include "root/GameTypes.h"
 #include "support/Pipeline.h"
 
 namespace LevelTest
@@ -51,11 +48,16 @@ namespace LevelTest
     namespace LS = Modules::LevelSpawner;
     constexpr float Frame = 1.0f / 60.0f;
 
-    // Every engine and game type.
+    using TypeRegistration = void (*)(Engine::TypeRegistry&);
+
+    // The engine's types and those of the level module and everything below it.
     inline void RegisterTypes(Engine::TypeRegistry& types)
     {
         Engine::RegisterEngineTypes(types);
-        Modules::RegisterGameTypes(types);
+        Modules::RegisterRootTypes(types);
+        Modules::RegisterViewTypes(types);
+        RegisterUtilsTypes(types);
+        Modules::RegisterLevelTypes(types);
     }
 
     // Counts the frames in which some system at its place sees a level announcement.
@@ -74,9 +76,13 @@ namespace LevelTest
     {
     public:
         // A throw-away assets folder named after the running test.
-        LevelWorld() : LevelWorld(TempRoot(), true) {}
-        // The game's own assets, read only.
-        static std::unique_ptr<LevelWorld> Game() { return std::unique_ptr<LevelWorld>(new LevelWorld(VARDOK_ASSETS_DIR, false)); }
+        LevelWorld() : LevelWorld(TempRoot(), true, RegisterTypes) {}
+        // The game's own assets, read only, with the types `registration` gives (the shipped
+        // levels hold units and props of the modules above).
+        static std::unique_ptr<LevelWorld> Game(TypeRegistration registration)
+        {
+            return std::unique_ptr<LevelWorld>(new LevelWorld(VARDOK_ASSETS_DIR, false, registration));
+        }
 
         ~LevelWorld()
         {
@@ -198,14 +204,15 @@ namespace LevelTest
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         }
 
-        LevelWorld(std::filesystem::path root, bool owned) : _root(std::move(root)), _owned(owned), _assets(_root.string())
+        LevelWorld(std::filesystem::path root, bool owned, TypeRegistration registration)
+            : _root(std::move(root)), _owned(owned), _assets(_root.string())
         {
             if (_owned)
             {
                 std::filesystem::remove_all(_root);
                 std::filesystem::create_directories(_root);
             }
-            RegisterTypes(_assets.Types());
+            registration(_assets.Types());
             Engine::AssetDatabase::SetCurrent(&_assets);
             Engine::SceneManager::SetCurrent(&Scenes);
             LS::AddressableLoader::SetCurrent(&Loader);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "currency/WalletsFacade.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +12,16 @@
 #include "root/container/InjectorException.h"
 #include "root/container/MonoContainer.h"
 
+// A service under the wallets' full name, so that messages read as in the game; the root sits
+// below the currency module and its tests do not link it.
+namespace Modules::Currency
+{
+    struct WalletsFacade
+    {
+        explicit WalletsFacade(int count) : Count(count) {}
+        int Count;
+    };
+}
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ecs/Ecs.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace TestSupport
 {

@@ -25,7 +25,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "input/InputTypes.h"
 #include "root/ecs/EcsStartup.h"
 #include "ui/UICoreTypes.h"
 #include "ui/core/ScreenComponents.h"
@@ -94,7 +93,6 @@ namespace UiTesting
             Engine::AssetDatabase::SetCurrent(&assets);
             Engine::RegisterEngineTypes(assets.Types());
             RegisterUICoreTypes(assets.Types());
-            RegisterInputTypes(assets.Types());
             layer0->LayerID = 0;
             layer1->LayerID = 1;
             catalogue->Layers = {layer0, layer1};

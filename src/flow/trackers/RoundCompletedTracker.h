@@ -9,7 +9,7 @@
 #include "gameplay/enemy/AdditionalSpawn.h"
 #include "gameplay/unit/Enemy.h"
 #include "gameplay/unit/Player.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::Vardok
 {

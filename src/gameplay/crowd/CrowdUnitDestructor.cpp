@@ -3,7 +3,7 @@
 
 #include "gameplay/effects/Puddle.h"
 #include "gameplay/unit/Player.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/unit/UnitAnimator.h"
 #include "utils/vibro/Haptic.h"
 #include "view/hub/ObjectView.h"

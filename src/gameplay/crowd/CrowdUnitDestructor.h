@@ -5,7 +5,7 @@
 #include "ecs/Ecs.h"
 #include "gameplay/progression/DestroySignal.h"
 #include "gameplay/unit/CrowdUnit.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::Vardok::Crowd::Systems
 {

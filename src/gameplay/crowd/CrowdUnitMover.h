@@ -13,7 +13,7 @@
 #include "gameplay/enemy/NavMeshData.h"
 #include "gameplay/progression/Unit.h"
 #include "gameplay/unit/CrowdUnit.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "view/hub/ObjectView.h"
 
 namespace Modules::Vardok::Crowd::Systems

@@ -6,7 +6,7 @@
 #include "gameplay/progression/DestructionTags.h"
 #include "gameplay/progression/Progression.h"
 #include "gameplay/unit/CrowdUnit.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 
 namespace Modules::Vardok::Crowd::EntityTemplates
 {

@@ -6,7 +6,7 @@
 #include "ecs/Ecs.h"
 #include "engine/tween/Tweens.h"
 #include "gameplay/effects/Puddle.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "view/hub/ObjectView.h"
 
 namespace Modules::Vardok::Unit::Systems

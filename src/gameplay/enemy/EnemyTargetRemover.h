@@ -6,7 +6,7 @@
 #include "gameplay/enemy/RemoveTarget.h"
 #include "gameplay/enemy/Targeted.h"
 #include "gameplay/unit/Enemy.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::Vardok::Enemy::Systems
 {

@@ -13,7 +13,7 @@
 #include "gameplay/progression/ProgressionSignals.h"
 #include "gameplay/progression/Unit.h"
 #include "gameplay/unit/Enemy.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/weapon/FOV.h"
 
 namespace Modules::Vardok::Enemy::EntityTemplates

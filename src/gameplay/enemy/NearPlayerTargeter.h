@@ -12,7 +12,7 @@
 #include "gameplay/progression/Progression.h"
 #include "gameplay/unit/Enemy.h"
 #include "gameplay/unit/Player.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "view/hub/ObjectView.h"
 
 namespace Modules::Vardok::Enemy::Systems

@@ -8,7 +8,7 @@
 #include "gameplay/unit/CombatSignals.h"
 #include "gameplay/unit/HitPhraseView.h"
 #include "gameplay/unit/Player.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "view/hub/ObjectView.h"
 
 namespace Modules::Vardok::UI::Systems

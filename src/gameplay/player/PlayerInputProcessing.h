@@ -13,7 +13,7 @@
 #include "gameplay/progression/Progression.h"
 #include "gameplay/unit/Player.h"
 #include "input/joystick/JoystickData.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "utils/timers/WaitTimer.h"
 #include "view/hub/ObjectView.h"
 

@@ -10,7 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "gameplay/effects/Puddle.h"
 #include "gameplay/progression/DestructionTags.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/weapon/WeaponSignals.h"
 #include "view/hub/ObjectView.h"
 

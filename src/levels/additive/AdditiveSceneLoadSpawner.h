@@ -10,12 +10,12 @@
 #include "ecs/Ecs.h"
 #include "engine/scene/Ptr.h"
 #include "engine/scene/Scene.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/additive/AdditiveSceneLoadOperation.h"
 #include "levels/additive/AdditiveSceneModeSpawnConfig.h"
 #include "levels/spawner/LevelLoadingView.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::LevelSpawner::AdditiveSceneMode
 {

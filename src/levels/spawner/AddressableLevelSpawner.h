@@ -8,13 +8,13 @@
 
 #include "ecs/Ecs.h"
 #include "engine/scene/Ptr.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/catalogue/LevelsCollection.h"
 #include "levels/spawner/AddressableLevelAsset.h"
 #include "levels/spawner/LevelLoadingView.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "levels/spawner/SpawnerTags.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::LevelSpawner
 {

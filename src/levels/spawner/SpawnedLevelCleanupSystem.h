@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ecs/Ecs.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/spawner/AddressableLevelAsset.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "levels/spawner/SpawnerTags.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "utils/time/FixedTimeSystem.h"
-#include "utils/time/FrameTimeSystem.h"
+#include "root/time/FixedTimeSystem.h"
+#include "root/time/FrameTimeSystem.h"
 
 namespace Modules::Root::ECS
 {

@@ -8,7 +8,7 @@
 #include "ecs/World.h"
 #include "engine/scene/Component.h"
 #include "root/ecs/ProviderEntry.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::Root::ECS
 {

@@ -3,7 +3,7 @@
 
 #include "ecs/Filter.h"
 #include "ecs/Systems.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 #include "utils/timers/WaitTimer.h"
 
 namespace Modules::Utils

@@ -28,7 +28,7 @@
 #include "gameplay/enemy/NavMeshData.h"
 #include "gameplay/progression/Unit.h"
 #include "gameplay/unit/CrowdUnit.h"
-#include "root/GameTypes.h"
+#include "gameplay/GameplayAssetTypes.h"
 #include "support/Pipeline.h"
 #include "utils/vibro/VibroSettings.h"
 #include "view/hub/EntityRef.h"
@@ -62,8 +62,7 @@ namespace CrowdTest
             Engine::SceneManager::SetCurrent(&Scenes);
             Engine::PhysicsWorld::SetCurrent(&Physics);
             Engine::IHaptics::SetCurrent(Haptics);
-            Engine::RegisterEngineTypes(Assets.Types());
-            Modules::RegisterGameTypes(Assets.Types());
+            RegisterGameplayAssetTypes(Assets.Types());
             Modules::Vardok::RegisterCrowdTypes(Assets.Types());
             Engine::Random::Seed(7);
             Modules::VibroService::VibroSettings::VibroEnabled = true;

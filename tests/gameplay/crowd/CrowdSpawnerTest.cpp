@@ -13,7 +13,7 @@
 #include "gameplay/progression/DestructionTags.h"
 #include "gameplay/progression/Progression.h"
 #include "gameplay/progression/ProgressionSignals.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "view/physics/PhysicsSignals.h"
 
 namespace CrowdTest

@@ -5,7 +5,7 @@
 #include "gameplay/crowd/CrowdUnitDestructor.h"
 #include "gameplay/effects/Puddle.h"
 #include "gameplay/progression/DestroySignal.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/unit/Player.h"
 
 namespace CrowdTest

@@ -35,7 +35,7 @@
 #include "gameplay/unit/Player.h"
 #include "gameplay/weapon/EntityInRange.h"
 #include "levels/progress/ProgressionInfo.h"
-#include "root/GameTypes.h"
+#include "gameplay/GameplayAssetTypes.h"
 #include "support/Pipeline.h"
 #include "view/hub/EntityRef.h"
 #include "view/hub/ObjectView.h"
@@ -56,8 +56,7 @@ namespace EnemyTest
     // Every engine and game type, for databases made by tests.
     inline void RegisterTypes(Engine::TypeRegistry& types)
     {
-        Engine::RegisterEngineTypes(types);
-        Modules::RegisterGameTypes(types);
+        RegisterGameplayAssetTypes(types);
     }
 
     // An assets database made current while it lives: the game's own assets folder, or a

@@ -16,7 +16,7 @@
 #include "gameplay/enemy/OnEnemyLevelUp.h"
 #include "gameplay/progression/DestroySignal.h"
 #include "gameplay/progression/ProgressionSignals.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/weapon/FOV.h"
 
 namespace EnemyTest

@@ -8,7 +8,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "gameplay/CombatTypes.h"
 #include "gameplay/player/PlayerTypes.h"
-#include "root/GameTypes.h"
+#include "gameplay/GameplayAssetTypes.h"
 #include "utils/cameras/CameraUtilsProvider.h"
 #include "view/hub/References.h"
 
@@ -25,8 +25,7 @@ namespace PlayerTest
             {
                 Engine::AssetDatabase::SetCurrent(&Assets);
                 Engine::TypeRegistry& types = Assets.Types();
-                Engine::RegisterEngineTypes(types);
-                Modules::RegisterGameTypes(types);
+                RegisterGameplayAssetTypes(types);
             }
             ~PlayerContentTest() override { Engine::AssetDatabase::SetCurrent(nullptr); }
 

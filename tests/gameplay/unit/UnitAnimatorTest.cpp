@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "gameplay/effects/Puddle.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "gameplay/unit/UnitAnimator.h"
 #include "gameplay/weapon/WeaponSignals.h"
 

@@ -11,7 +11,7 @@
 #include "gameplay/hud/bar/CurrentLevelPanel.h"
 #include "gameplay/hud/bar/HudBarTypes.h"
 #include "gameplay/hud/bar/ProgressBarUI.h"
-#include "root/GameTypes.h"
+#include "gameplay/GameplayAssetTypes.h"
 
 namespace
 {
@@ -21,8 +21,7 @@ namespace
     {
         Engine::ScopedLogCapture log;
         Engine::AssetDatabase assets{VARDOK_ASSETS_DIR};
-        Engine::RegisterEngineTypes(assets.Types());
-        Modules::RegisterGameTypes(assets.Types());
+        RegisterGameplayAssetTypes(assets.Types());
         if (!assets.Types().Find("ProgressBarUI"))
             RegisterHudBarTypes(assets.Types());
         Engine::Scene scene{"Hud"};

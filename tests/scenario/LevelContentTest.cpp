@@ -4,6 +4,7 @@
 #include <set>
 
 #include "levels/LevelTestWorld.h"
+#include "scenario/WholeGameTypes.h"
 
 #include "gameplay/enemy/AdditionalSpawn.h"
 #include "gameplay/progression/DestructionTags.h"
@@ -85,7 +86,7 @@ namespace LevelTest
 
         TEST(LevelContent, EveryCataloguedLevelSpawnsCleanlyAndGetsHarder)
         {
-            auto w = LevelWorld::Game();
+            auto w = LevelWorld::Game(RegisterWholeGameTypes);
             Engine::ScopedLogCapture log;
             const auto catalogue = w->Assets().LoadConfig<LS::LevelsCollection>("catalogues/levels.json");
             ASSERT_NE(catalogue, nullptr);
@@ -116,7 +117,7 @@ namespace LevelTest
 
         TEST(LevelContent, AdditiveLevelSceneSpawnsCleanly)
         {
-            auto w = LevelWorld::Game();
+            auto w = LevelWorld::Game(RegisterWholeGameTypes);
             Engine::ScopedLogCapture log;
             w->Build(Mode::sceneAdditive, {"level_scene_01"});
             w->Request(0);

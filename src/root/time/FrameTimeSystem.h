@@ -1,12 +1,12 @@
-// Head of the fixed-step pipeline: copies the fixed-step length into TimeService.
+// Head of the main pipeline: copies the engine clock into TimeService.
 #pragma once
 
 #include "ecs/Systems.h"
-#include "utils/time/TimeService.h"
+#include "root/time/TimeService.h"
 
 namespace Modules::Utils
 {
-    class FixedTimeSystem final : public Ecs::IRunSystem
+    class FrameTimeSystem final : public Ecs::IRunSystem
     {
     public:
         void Inject(Ecs::Injector& in) override { in(_time); }

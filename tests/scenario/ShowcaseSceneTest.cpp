@@ -25,7 +25,7 @@
 #include "flow/states/GameStates.h"
 #include "input/InputTypes.h"
 #include "input/joystick/JoystickPanel.h"
-#include "root/GameTypes.h"
+#include "scenario/WholeGameTypes.h"
 #include "root/ecs/EcsStartup.h"
 #include "ui/UICoreTypes.h"
 #include "ui/core/ScreenComponents.h"

@@ -1,6 +1,6 @@
 // Binding happens at the first frame step after an ECS root is running, between pipeline runs,
 // so the whole next run sees the level's entities, the announcement and the state entry.
-#include "levels/sandbox/SandboxLevel.h"
+#include "app/sandbox/SandboxLevel.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "flow/states/StateFactory.h"
-#include "gameplay/unit/LevelEntityTag.h"
+#include "levels/spawner/LevelEntityTag.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "root/ecs/EcsStartup.h"
 #include "view/hub/ViewElement.h"

@@ -1,6 +1,7 @@
 // The authored loading view: shown at start, its hide animation ends by deactivating it,
 // showing it again plays the show animation and resets its progress bar.
 #include "levels/LevelTestWorld.h"
+#include "scenario/WholeGameTypes.h"
 
 #include "engine/anim/Animators.h"
 
@@ -16,7 +17,7 @@ namespace LevelTest
 
         TEST(AnimatedLevelLoadingView, HidesThroughItsAnimationAndShowsAgainFromAnEmptyBar)
         {
-            auto w = LevelWorld::Game();
+            auto w = LevelWorld::Game(RegisterWholeGameTypes);
             Engine::ScopedLogCapture log;
             const auto object = w->Assets().Instantiate(w->Assets().LoadTemplate("templates/ui/level_loading_view.json"),
                                                         w->Scenes.ActiveScene());

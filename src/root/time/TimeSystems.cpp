@@ -1,7 +1,7 @@
 // The two time systems read the engine clock of the running frame.
 #include "engine/core/Clock.h"
-#include "utils/time/FixedTimeSystem.h"
-#include "utils/time/FrameTimeSystem.h"
+#include "root/time/FixedTimeSystem.h"
+#include "root/time/FrameTimeSystem.h"
 
 namespace Modules::Utils
 {

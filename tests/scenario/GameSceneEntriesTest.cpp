@@ -2,6 +2,7 @@
 // provider in the root's list, the loading view under the UI root) load without complaint
 // and, in both modes, turn a request into a level while the loading view comes and goes.
 #include "levels/LevelTestWorld.h"
+#include "scenario/WholeGameTypes.h"
 
 #include "engine/anim/Animators.h"
 #include "root/ecs/EcsStartup.h"
@@ -16,10 +17,10 @@ namespace LevelTest
 
         TEST_P(GameSceneEntries, RequestBecomesALevelBehindTheLoadingView)
         {
-            auto w = LevelWorld::Game();
+            auto w = LevelWorld::Game(RegisterWholeGameTypes);
             Engine::ScopedLogCapture log;
             nlohmann::json scene;
-            std::ifstream(VARDOK_TEST_DATA_DIR "/../levels/data/game_scene_entries.json") >> scene;
+            std::ifstream(VARDOK_TEST_DATA_DIR "/../scenario/data/game_scene_entries.json") >> scene;
             scene["objects"][1]["components"][0]["_spawnerMode"] = GetParam();
             const auto path = std::filesystem::temp_directory_path() /
                               ("vardok-levels-scene-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()) + ".json");
