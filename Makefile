@@ -4,7 +4,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 
-.PHONY: all setup test play bench debug asan clean
+.PHONY: all setup test play bench debug asan balance soak clean
 
 all: setup
 
@@ -26,6 +26,15 @@ debug:
 asan:
 	@scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
 	@cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Headless bot rounds on every level, seeds and skills; prints the table, writes docs/balance.md.
+balance: setup
+	@scripts/balance.py --build $(BUILD) $(ARGS)
+
+# The bot under the sanitizer build for SOAK_MINUTES (default 5); not part of CI.
+soak:
+	@scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
+	@scripts/soak.py --build build/asan $(ARGS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 // The vardok executable: parses the command line, boots the game and runs it headless
 // (fixed frame delta) or in a window.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -59,10 +60,17 @@ namespace
                               std::to_string(bot->RoundsWon()) + " won");
     }
 
+    volatile std::sig_atomic_t stopRequested = 0;
+    extern "C" void RequestStop(int) { stopRequested = 1; }
+
     int RunHeadless(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
     {
+        // Interrupting a headless run ends it after the current frame, with a normal shutdown
+        // (long bot runs and soaks are stopped this way).
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
         const long frames = FrameBudget(o);
-        for (long i = 0; i < frames && BotStep(bot, o); ++i)
+        for (long i = 0; i < frames && !stopRequested && BotStep(bot, o); ++i)
             game.Frame(o.FrameDelta);
         ReportBot(bot);
         return 0;
