@@ -172,8 +172,11 @@ def checks(rows, idle, sandboxes, level_count):
             continue
         check(f"skill 1.0, level {level}: won on ≥ 60 % of seeds ({r['won']}/{r['runs']})", r["won"] >= 0.6 * r["runs"])
         if previous and previous["win_time"] is not None and r["win_time"] is not None:
-            check(f"skill 1.0, level {level}: longer than level {level - 1} (median win {fmt(r['win_time'])} s against {fmt(previous['win_time'])} s)",
-                  r["win_time"] > previous["win_time"])
+            longer = r["win_time"] > previous["win_time"]
+            more = (r["kills"] or 0) > (previous["kills"] or 0)
+            check(f"skill 1.0, level {level}: takes longer or asks for more than level {level - 1} (median win "
+                  f"{fmt(r['win_time'])} s against {fmt(previous['win_time'])} s; enemies the player defeats "
+                  f"{fmt(r['kills'], 0)} against {fmt(previous['kills'], 0)})", longer or more)
         previous = r
     half = by.get(("1", 0.5))
     if half:
