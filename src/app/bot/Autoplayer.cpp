@@ -218,7 +218,8 @@ namespace App::Bot
         case ThingKind::Crowd:
             return 1.5f;
         case ThingKind::Enemy:
-            return 4.0f + 2.0f * level;
+            // A unit pays half its level's threshold: nothing at level 0, though it is one rival fewer.
+            return thing.Level == 0 ? 1.0f : 4.0f + 2.0f * level;
         case ThingKind::Prop:
             return 1.0f + 1.5f * level;
         }
