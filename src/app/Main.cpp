@@ -3,7 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cmath>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "app/Options.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/graphics/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
@@ -24,14 +27,33 @@ namespace
 {
     // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
     // runs without any of them stop after 10 s so that nothing runs forever by accident (a
-    // bot asked for a number of rounds gets up to 600 s).
+    // bot asked for a number of rounds gets up to 600 s). The options' bounds keep the
+    // quotient far inside a long.
     long FrameBudget(const App::Options& o)
     {
         if (o.Frames)
             return *o.Frames;
         const double fallback = o.Autoplay && o.BotRounds > 0 ? 600.0 : 10.0;
         const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : fallback;
-        return static_cast<long>(seconds / o.FrameDelta + 0.5);
+        return std::lround(seconds / o.FrameDelta);
+    }
+
+    // Saves the store the options name again and again, each save a new generation of the
+    // same keys, so that a crash test can kill the process in the middle of any save.
+    int RunSaveLoop(const App::Options& o)
+    {
+        Engine::PreferenceStore store(o.PrefsFolder.empty() ? Engine::PreferenceStore::DefaultFolder()
+                                                            : std::filesystem::path(o.PrefsFolder));
+        constexpr int Keys = 16;
+        int generation = store.GetInt("save_loop_0", 0);
+        for (long n = 0; n < *o.SaveLoop; ++n)
+        {
+            ++generation;
+            for (int k = 0; k < Keys; ++k)
+                store.SetInt("save_loop_" + std::to_string(k), generation);
+            store.Save();
+        }
+        return 0;
     }
 
     std::unique_ptr<App::Bot::Autoplayer> MakeBot(const App::Options& o)
@@ -147,6 +169,11 @@ int main(int argc, char** argv)
         std::cout << App::Usage();
         return 0;
     }
+    // A file-size limit would otherwise end the process at the first write past it; ignored,
+    // the write fails like a full disk, the preference store reports it and play goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (options.SaveLoop)
+        return RunSaveLoop(options);
     try
     {
         App::Game game(options);
