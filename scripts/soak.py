@@ -96,24 +96,33 @@ def main():
                         events.append(json.loads(line))
                     except json.JSONDecodeError:
                         pass  # the last line may be cut off by the stop
-        address = None
+        # Each load of a level traces level_loaded (live entities and scene objects once the
+        # old level is gone) in the frame of its level_spawned. End panels are cloned the first
+        # time they show, so loads count only once a round has been won and one lost.
+        spawned = {e["frame"]: e.get("address") for e in events if e["event"] == "level_spawned"}
         loads = collections.defaultdict(list)
         rounds = won = 0
+        seen_win = seen_loss = False
         for e in events:
-            if e["event"] == "level_spawned":
-                address = e.get("address")
-            elif e["event"] == "autoplay_round":
-                loads[address].append((e["entities"], e["objects"]))
+            if e["event"] == "level_loaded" and seen_win and seen_loss:
+                loads[spawned.get(e["frame"])].append((e["entities"], e["objects"]))
             elif e["event"] == "state_entered" and e["state"] in ("RoundCompletedState", "RoundFailedState"):
                 rounds += 1
                 won += e["state"] == "RoundCompletedState"
+                seen_win = seen_win or e["state"] == "RoundCompletedState"
+                seen_loss = seen_loss or e["state"] == "RoundFailedState"
+        compared = 0
         for level, counts in sorted(loads.items(), key=lambda kv: str(kv[0])):
             first, last = counts[0], counts[-1]
             peak = (max(c[0] for c in counts), max(c[1] for c in counts))
-            print(f"soak: {level}: {len(counts)} loads, entities {first[0]} -> {last[0]} (peak {peak[0]}), "
+            print(f"soak: {level}: {len(counts)} loads after warm-up, entities {first[0]} -> {last[0]} (peak {peak[0]}), "
                   f"scene objects {first[1]} -> {last[1]} (peak {peak[1]})")
-            if len(counts) >= 2 and (last[0] > first[0] + args.tolerance or last[1] > first[1] + args.tolerance):
-                failures.append(f"{level}: live entities or scene objects grew between loads ({first} -> {last})")
+            if len(counts) >= 2:
+                compared += 1
+                if last[0] > first[0] + args.tolerance or last[1] > first[1] + args.tolerance:
+                    failures.append(f"{level}: live entities or scene objects grew between loads ({first} -> {last})")
+        if not compared:
+            print("soak: warning: no level was loaded twice after the warm-up; run longer to compare loads", file=sys.stderr)
         if rounds < 2:
             failures.append(f"only {rounds} rounds were played; the soak proves nothing")
 

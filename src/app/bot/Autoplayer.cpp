@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Trace.h"
 #include "engine/graphics/Screen.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/nav/NavPath.h"
@@ -119,19 +118,9 @@ namespace App::Bot
         const double patience = 0.25 + 0.75 * (1.0 - _settings.Skill);
         if (time - _buttonStableSince < patience)
             return;
-        if (button->StartsPlay)
-            ReportCounts();
         _fingerAt = button->Centre;
         _sink->Press(_fingerAt);
         _finger = Finger::Tapping;
-    }
-
-    void Autoplayer::ReportCounts() const
-    {
-        // A level is in place and the previous one gone: what is alive now should not grow
-        // from one load of a level to the next (soak runs compare these).
-        const WorldCounts counts = WorldCounts::Take();
-        Engine::Trace::Event("autoplay_round", {{"round", _roundsPlayed + 1}, {"entities", counts.Entities}, {"objects", counts.SceneObjects}});
     }
 
     void Autoplayer::Play(const WorldSnapshot& world, double time)

@@ -48,7 +48,6 @@ namespace App::Bot
         void Decide(const WorldSnapshot& world, double time);
         void Steer(const WorldSnapshot& world);
         void LiftFinger();
-        void ReportCounts() const;
 
         // Direction to walk (ground plane, unit length) and whether the zone holds a worthy target.
         [[nodiscard]] glm::vec3 ChooseHeading(const WorldSnapshot& world, const PlayerView& player);

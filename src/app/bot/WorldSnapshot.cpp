@@ -9,7 +9,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/states/GameStates.h"
@@ -108,34 +107,6 @@ namespace App::Bot
                 }
             }
         }
-    }
-
-    namespace
-    {
-        int CountTree(const Engine::Transform& transform)
-        {
-            int count = 1;
-            for (const Engine::Transform* child : transform.Children())
-                count += CountTree(*child);
-            return count;
-        }
-    }
-
-    WorldCounts WorldCounts::Take()
-    {
-        WorldCounts counts;
-        const auto& roots = Modules::Root::ECS::EcsStartup::Running();
-        if (!roots.empty() && roots.front()->World())
-            counts.Entities = roots.front()->World()->LiveEntityCount();
-        Engine::SceneManager& scenes = Engine::SceneManager::Current();
-        for (const auto& root : scenes.PersistentScene().RootObjects())
-            if (root)
-                counts.SceneObjects += CountTree(root->GetTransform());
-        for (int i = 0; i < scenes.SceneCount(); ++i)
-            for (const auto& root : scenes.GetSceneAt(i).RootObjects())
-                if (root)
-                    counts.SceneObjects += CountTree(root->GetTransform());
-        return counts;
     }
 
     WorldSnapshot WorldSnapshot::Take()

@@ -55,15 +55,6 @@ namespace App::Bot
         bool StartsPlay = false; // the tap-to-start area rather than an end-panel button
     };
 
-    // Live entities of the game world and scene objects of every loaded scene.
-    struct WorldCounts
-    {
-        int Entities = 0;
-        int SceneObjects = 0;
-
-        [[nodiscard]] static WorldCounts Take();
-    };
-
     struct WorldSnapshot
     {
         GamePhase Phase = GamePhase::None;
