@@ -9,6 +9,9 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/scene/Transform.h"
 #include "flow/states/GameStates.h"
+#include "gameplay/progression/Progression.h"
+#include "gameplay/progression/ProgressionSignals.h"
+#include "gameplay/unit/Enemy.h"
 #include "gameplay/unit/Player.h"
 #include "scenario/HeadlessGame.h"
 #include "view/hub/ObjectView.h"
@@ -123,4 +126,34 @@ TEST(Autoplay, TheBotMovesThePlayerOnlyThroughItsPointer)
     };
     EXPECT_EQ(walked(std::make_shared<App::Bot::DisconnectedSink>()), 0.0f);
     EXPECT_GT(walked(std::make_shared<App::Bot::EngineInputSink>()), 3.0f);
+}
+
+TEST(Autoplay, TheBotKeepsAwayFromAnEnemyAboveItsLevel)
+{
+    Scenario::HeadlessGame game("scenes/sandbox_player.json", 5);
+    ASSERT_TRUE(game.Booted);
+    BotRun run(game, std::make_shared<App::Bot::EngineInputSink>());
+    run.Frame();
+    const Ecs::Entity player = game.First<Vardok::Player::Components::Player>();
+    const Ecs::Entity enemy = game.First<Vardok::Enemy::Components::Enemy>();
+    ASSERT_TRUE(player.IsAlive() && enemy.IsAlive());
+    // The enemy grows three levels and stands a few steps from the player, who is at level 0.
+    enemy.Get<Vardok::Progression::Components::Progression>().Points = 60.0f;
+    enemy.Get<Vardok::Progression::Components::RecalculateLevelSignal>();
+    const Engine::Transform& body = *player.Get<ViewHub::ObjectView>().Transform;
+    Engine::Transform& foe = *enemy.Get<ViewHub::ObjectView>().Transform;
+    foe.SetPosition(body.Position() + glm::vec3(3.0f, 0.0f, 3.0f));
+    run.Frame();
+    ASSERT_GE(enemy.Get<Vardok::Progression::Components::Progression>().Level, 3);
+    const float start = glm::distance(body.Position(), foe.Position());
+
+    float nearest = start;
+    for (int frame = 0; frame < 5 * FramesPerSecond && player.Has<Vardok::Player::Components::Player>(); ++frame)
+    {
+        run.Frame();
+        nearest = std::min(nearest, glm::distance(body.Position(), foe.Position()));
+    }
+    EXPECT_TRUE(player.Has<Vardok::Player::Components::Player>()) << "the player got away";
+    // A level-3 enemy's zone ends 2.5 ahead of it, a body is 0.45 wide: it never came near that.
+    EXPECT_GT(nearest, 3.5f);
 }

@@ -36,9 +36,9 @@ namespace App::Bot
             return {v.x * c + v.z * s, 0.0f, -v.x * s + v.z * c};
         }
 
-        // The ground reach of an enemy's strike, from the origin of the enemy: its zone table
-        // grows about 0.3 a level from 1.7, and the player's body adds its own radius.
-        float EnemyReach(const Thing& enemy) { return 1.7f + 0.32f * static_cast<float>(enemy.Level) + 0.5f; }
+        // The ground reach of an enemy's strike from its origin: where its zone ends, and the
+        // player's body adds its own half-width (a little more, to be safe).
+        float EnemyReach(const Thing& enemy) { return enemy.ZoneReach + 0.5f; }
     }
 
     Autoplayer::Autoplayer(BotSettings settings, std::shared_ptr<IPointerSink> sink)

@@ -18,6 +18,7 @@
 #include "gameplay/unit/Enemy.h"
 #include "gameplay/unit/Player.h"
 #include "gameplay/weapon/EntityInRange.h"
+#include "gameplay/weapon/FieldOfView.h"
 #include "input/joystick/JoystickData.h"
 #include "root/ecs/EcsStartup.h"
 #include "ui/buttons/StateTransitionButton.h"
@@ -171,6 +172,9 @@ namespace App::Bot
             thing.Forward = Flat(view.Transform->Forward());
             thing.Radius = FootprintRadius(*view.SceneObject.Get());
             thing.Level = things.Get2(i).Level;
+            if (thing.Kind == ThingKind::Enemy)
+                if (const auto* zone = thing.Entity.Get<EnemyTag>().Fov.Get())
+                    thing.ZoneReach = zone->GetTransform().LocalPosition.z + zone->ViewRadius();
             thing.InPlayerZone = std::find(inZone.begin(), inZone.end(), thing.Entity) != inZone.end();
             snapshot.Things.push_back(thing);
         }

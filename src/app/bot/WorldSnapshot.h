@@ -36,6 +36,7 @@ namespace App::Bot
         glm::vec3 Forward{0.0f, 0.0f, 1.0f};
         float Radius = 0.5f;  // half the footprint on the ground
         int Level = 0;
+        float ZoneReach = 0.0f;  // enemies: how far ahead their attack zone ends
         bool InPlayerZone = false;
     };
 
