@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ecs/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,8 @@ namespace App
     Game::Game(const Options& options) : _options(options), _clock(std::make_shared<Engine::Clock>())
     {
         Engine::Clock::SetCurrent(_clock);
+        // What the ECS makes harmless (a Get through a dead handle) is an error in the engine log.
+        Ecs::SetErrorHandler([](const std::string& message) { Engine::Log::Error(message); });
         if (_options.Seed)
             Engine::Random::Seed(*_options.Seed);
         // The trace first, so that it records what loading the store reports.

@@ -1,5 +1,5 @@
 // The vardok executable: parses the command line, boots the game and runs it headless
-// (fixed frame delta) or in a window.
+// (fixed frame delta) or in a window (real frame delta, or the fixed one when --dt is given).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +41,17 @@ namespace
         return 0;
     }
 
+    // Headless runs keep the portrait reference screen unless --window names another.
+    void SizeHeadlessScreen(const App::Options& o)
+    {
+        if (!o.WindowGiven)
+            return;
+        Engine::Screen& screen = Engine::Screen::Current();
+        screen.Resize(o.WindowWidth, o.WindowHeight);
+        screen.Orientation = o.WindowHeight >= o.WindowWidth ? Engine::ScreenOrientation::Portrait
+                                                             : Engine::ScreenOrientation::LandscapeLeft;
+    }
+
     int RunHeadless(App::Game& game, const App::Options& o)
     {
         const long frames = App::FrameBudget(o);
@@ -67,6 +78,10 @@ namespace
         Render::Window window(windowOptions);
         Render::Renderer renderer(window);
         Engine::Clock& clock = Engine::Clock::Current();
+        // A scripted run owns the pointer: the mouse, touch and direction keys go to a scratch
+        // input, so that a stray motion cannot make the replay differ from the headless one.
+        Engine::Input ignoredPointer;
+        Engine::Input& pointer = o.InputFile.empty() ? Engine::Input::Current() : ignoredPointer;
         bool screenshotTaken = false;
         auto last = std::chrono::steady_clock::now();
         long frames = 0;
@@ -74,9 +89,9 @@ namespace
         int drawCalls = 0;
         while (!window.QuitRequested())
         {
-            window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
+            window.PollEvents(pointer, Engine::Screen::Current());
             const auto now = std::chrono::steady_clock::now();
-            const double delta = std::chrono::duration<double>(now - last).count();
+            const double delta = o.FixedDelta ? o.FrameDelta : std::chrono::duration<double>(now - last).count();
             last = now;
             game.Frame(delta);
             drawCalls = renderer.Draw(LoadedScenes()).DrawCalls;
@@ -89,6 +104,10 @@ namespace
             window.Present();
             ++frames;
             busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            if (o.Frames && frames >= *o.Frames)
+                break;
+            if (o.Seconds && (o.FixedDelta ? frames >= FrameBudget(o) : clock.UnscaledTime() >= *o.Seconds))
+                break;
             if (o.ExitAfter && clock.UnscaledTime() >= *o.ExitAfter)
                 break;
             const int fps = clock.TargetFrameRate() > 0 ? clock.TargetFrameRate() : 60;
@@ -124,6 +143,8 @@ int main(int argc, char** argv)
         return RunSaveLoop(options);
     try
     {
+        if (options.Headless)
+            SizeHeadlessScreen(options);
         App::Game game(options);
         if (!game.Boot())
             return 1;
@@ -137,6 +158,7 @@ int main(int argc, char** argv)
         {
             // No display (or no GL ES 3 context): play on headless so the run still means something.
             Engine::Log::Warning(std::string("App: no window (") + error.what() + "); running headless");
+            SizeHeadlessScreen(options);
             return RunHeadless(game, options);
         }
     }

@@ -12,7 +12,8 @@ namespace App
         bool Headless = false;
         std::optional<long> Frames;
         std::optional<double> Seconds;
-        double FrameDelta = 1.0 / 60.0;  // headless runs
+        double FrameDelta = 1.0 / 60.0;  // headless runs, and windowed ones with FixedDelta
+        bool FixedDelta = false;         // --dt given: every frame, windowed too, lasts FrameDelta
         std::optional<unsigned long long> Seed;
         std::string PrefsFolder;  // "" = the user's data folder
         std::string AssetsFolder; // "" = the built-in assets folder
@@ -26,6 +27,7 @@ namespace App
         std::optional<long> SaveLoop;
         int WindowWidth = 540;
         int WindowHeight = 960;
+        bool WindowGiven = false;  // --window given: headless runs take it as their screen size
         bool Help = false;
     };
 
