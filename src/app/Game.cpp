@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@ namespace App
     Game::Game(const Options& options) : _options(options), _clock(std::make_shared<Engine::Clock>())
     {
         Engine::Clock::SetCurrent(_clock);
+        Engine::Application::SetCurrent(std::make_shared<Engine::Application>());  // focused, nothing pending
         if (_options.Seed)
             Engine::Random::Seed(*_options.Seed);
         // The trace first, so that it records what loading the store reports.

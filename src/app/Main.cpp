@@ -10,12 +10,17 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/core/Application.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
 #include "render/Renderer.h"
+#include "render/SdlAudio.h"
 #include "render/Window.h"
 
 namespace
@@ -33,7 +38,7 @@ namespace
     int RunHeadless(App::Game& game, const App::Options& o)
     {
         const long frames = FrameBudget(o);
-        for (long i = 0; i < frames; ++i)
+        for (long i = 0; i < frames && !Engine::Application::Current().QuitRequested(); ++i)
             game.Frame(o.FrameDelta);
         return 0;
     }
@@ -45,6 +50,22 @@ namespace
         for (int i = 0; i < scenes.SceneCount(); ++i)
             out.push_back(&scenes.GetSceneAt(i));
         return out;
+    }
+
+    // Real sound for a windowed run; a machine without an output device plays on silently.
+    void OpenAudio()
+    {
+        const auto library = Engine::AssetDatabase::Current().LoadConfig<Engine::SoundLibrary>(App::SoundLibraryPath);
+        if (!library)
+            return;  // the loader has named the file
+        try
+        {
+            Engine::IAudio::SetCurrent(std::make_shared<Render::SdlAudio>(*library));
+        }
+        catch (const std::runtime_error& error)
+        {
+            Engine::Log::Info(std::string("App: no sound (") + error.what() + ")");
+        }
     }
 
     int RunWindowed(App::Game& game, const App::Options& o)
@@ -61,7 +82,7 @@ namespace
         long frames = 0;
         double busySeconds = 0;  // game frame plus drawing, without the pacing sleep
         int drawCalls = 0;
-        while (!window.QuitRequested())
+        while (!window.QuitRequested() && !Engine::Application::Current().QuitRequested())
         {
             window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
             const auto now = std::chrono::steady_clock::now();
@@ -109,6 +130,9 @@ int main(int argc, char** argv)
     try
     {
         App::Game game(options);
+        // Before the boot, so that the sound switch loaded with the first scene mutes this device.
+        if (!options.Headless)
+            OpenAudio();
         if (!game.Boot())
             return 1;
         if (options.Headless)

@@ -1,0 +1,84 @@
+// The application watch, then the requests in order: pause, then resume.
+#include "ui/pause/PauseSystem.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Trace.h"
+#include "ui/core/ScreenComponents.h"
+
+namespace Modules::Pause::Systems
+{
+    using namespace Components;
+
+    PauseSystem::~PauseSystem()
+    {
+        if (_handlesBack)
+            Engine::Application::Current().RemoveBackHandler();
+    }
+
+    void PauseSystem::Init()
+    {
+        Engine::Application::Current().AddBackHandler();
+        _handlesBack = true;
+    }
+
+    void PauseSystem::Run()
+    {
+        WatchApplication();
+        for (int i : *_pause)
+        {
+            Pause(_pause->Get1(i).Reason);
+            _pause->GetEntity(i).Destroy();
+        }
+        for (int i : *_resume)
+        {
+            Resume();
+            _resume->GetEntity(i).Destroy();
+        }
+    }
+
+    void PauseSystem::WatchApplication()
+    {
+        Engine::Application& application = Engine::Application::Current();
+        const bool away = !application.Focused() || application.Minimised();
+        if (away && !_away)
+            _world->NewEntity().Get<PauseRequestSignal>().Reason =
+                application.Minimised() ? PauseReason::Minimised : PauseReason::Focus;
+        _away = away;
+        // Each press toggles what the game will be once this run's requests are served.
+        for (int presses = application.TakeBackPresses(); presses > 0; --presses)
+        {
+            const bool willBePaused = (!_paused->IsEmpty() || !_pause->IsEmpty()) && _resume->IsEmpty();
+            if (willBePaused)
+                _world->NewEntity().Get<ResumeRequestSignal>();
+            else
+                _world->NewEntity().Get<PauseRequestSignal>().Reason = PauseReason::Back;
+        }
+    }
+
+    void PauseSystem::Pause(PauseReason reason)
+    {
+        if (!_paused->IsEmpty())
+            return;
+        Engine::Clock& clock = Engine::Clock::Current();
+        _world->NewEntity().Get<GamePaused>().TimeScale = clock.TimeScale();
+        clock.SetTimeScale(0.0f);
+        UICoreECS::ShowScreenTag& show = _world->NewEntity().Get<UICoreECS::ShowScreenTag>();
+        show.Layer = _screenLayer;
+        show.ID = _screenID;
+        Engine::Trace::Event("paused", {{"reason", PauseReasonName(reason)}});
+    }
+
+    void PauseSystem::Resume()
+    {
+        if (_paused->IsEmpty())
+            return;
+        const Ecs::Entity paused = _paused->GetEntity(0);
+        Engine::Clock::Current().SetTimeScale(paused.Get<GamePaused>().TimeScale);
+        paused.Destroy();
+        UICoreECS::ShowScreenTag& hide = _world->NewEntity().Get<UICoreECS::ShowScreenTag>();
+        hide.Layer = _screenLayer;
+        hide.ID = UICoreECS::ShowScreenTag::HideAll;
+        Engine::Trace::Event("resumed");
+    }
+}
