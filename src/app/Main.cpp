@@ -90,7 +90,7 @@ namespace
             last = now;
             game.Frame(delta);
             drawCalls = renderer.Draw(LoadedScenes()).DrawCalls;
-            if (o.ScreenshotAt && !screenshotTaken && clock.Time() >= *o.ScreenshotAt)
+            if (o.ScreenshotAt && !screenshotTaken && clock.UnscaledTime() >= *o.ScreenshotAt)
             {
                 screenshotTaken = true;
                 if (!renderer.SaveScreenshot(o.ScreenshotFile))
