@@ -45,15 +45,13 @@ namespace Modules::Pause::Systems
             _world->NewEntity().Get<PauseRequestSignal>().Reason =
                 application.Minimised() ? PauseReason::Minimised : PauseReason::Focus;
         _away = away;
-        // Each press toggles what the game will be once this run's requests are served.
-        for (int presses = application.TakeBackPresses(); presses > 0; --presses)
-        {
-            const bool willBePaused = (!_paused->IsEmpty() || !_pause->IsEmpty()) && _resume->IsEmpty();
-            if (willBePaused)
-                _world->NewEntity().Get<ResumeRequestSignal>();
-            else
-                _world->NewEntity().Get<PauseRequestSignal>().Reason = PauseReason::Back;
-        }
+        // Each press toggles, so an even number of presses in one frame changes nothing.
+        if (application.TakeBackPresses() % 2 == 0)
+            return;
+        if (_paused->IsEmpty())
+            _world->NewEntity().Get<PauseRequestSignal>().Reason = PauseReason::Back;
+        else
+            _world->NewEntity().Get<ResumeRequestSignal>();
     }
 
     void PauseSystem::Pause(PauseReason reason)
