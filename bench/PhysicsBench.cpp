@@ -2,6 +2,7 @@
 // bodies) and 50 moving attack-zone trigger boxes, with enter/exit diffing and delivery.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -148,9 +149,84 @@ namespace
         }
         state.counters["hit rate"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
     }
+
+    // Static box props with a tenth of the colliders on moving units, 20 of which move
+    // between two rays, as between two presses in a fight.
+    struct RayField
+    {
+        PhysicsWorld World;
+        std::unique_ptr<Scene> Stage;
+        std::vector<Transform*> Units;
+        std::mt19937 Random{5};
+
+        explicit RayField(int colliders)
+        {
+            PhysicsWorld::SetCurrent(&World);
+            Stage = std::make_unique<Scene>("bench");
+            std::uniform_real_distribution<float> across(-60.0f, 60.0f);
+            std::uniform_real_distribution<float> size(0.5f, 2.5f);
+            for (int i = 0; i < colliders; ++i)
+            {
+                GameObject& object = Stage->CreateObject("thing");
+                object.GetTransform().LocalPosition = {across(Random), 0.0f, across(Random)};
+                if (i % 10 == 0)
+                {
+                    object.AddComponent<Rigidbody>().IsKinematic = true;
+                    object.AddComponent<SphereCollider>().Center = {0, 0.5f, 0};
+                    Units.push_back(&object.GetTransform());
+                }
+                else
+                {
+                    auto& box = object.AddComponent<BoxCollider>();
+                    box.Size = glm::vec3(size(Random));
+                    box.IsTrigger = i % 3 == 0;
+                }
+            }
+            World.Step();
+            PhysicsWorld::SetCurrent(nullptr);
+        }
+
+        // Microseconds per ray over `rays` rays.
+        double RayCost(int rays)
+        {
+            PhysicsWorld::SetCurrent(&World);
+            std::uniform_real_distribution<float> across(-60.0f, 60.0f);
+            std::int64_t hits = 0;
+            const auto start = std::chrono::steady_clock::now();
+            for (int r = 0; r < rays; ++r)
+            {
+                for (int u = 0; u < 20; ++u)
+                    Units[static_cast<std::size_t>(r * 20 + u) % Units.size()]->LocalPosition = {across(Random), 0.0f, across(Random)};
+                const glm::vec3 target(across(Random), 0.0f, across(Random));
+                const glm::vec3 eye = target + glm::vec3(0, 30, -20);
+                hits += World.Raycast(eye, target - eye).has_value();
+            }
+            benchmark::DoNotOptimize(hits);
+            PhysicsWorld::SetCurrent(nullptr);
+            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / rays;
+        }
+    };
+
+    // One camera ray at 337 and at 5,400 colliders, in the same run.
+    void BM_RayCostByColliders(benchmark::State& state)
+    {
+        RayField small(337), large(5400);
+        double us337 = 0.0, us5400 = 0.0;
+        int runs = 0;
+        for (auto _ : state)
+        {
+            us337 += small.RayCost(500);
+            us5400 += large.RayCost(500);
+            ++runs;
+        }
+        state.counters["us_337"] = us337 / runs;
+        state.counters["us_5400"] = us5400 / runs;
+        state.counters["x5400:337"] = us5400 / us337;
+    }
 }
 
 BENCHMARK(BM_PhysicsStepSphereUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepCapsuleUnits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsSyncIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsRaycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayCostByColliders)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,6 +8,8 @@
   sandbox_waves.json   the player alone with the wave spawner: waves teleport in at once
   sandbox_stress.json  the same ground with 100 enemies, a crowd of 500 and 300 props
   props_stress.json    1,000 props on a 120 x 120 ground (drawing and collision load)
+  sandbox_stress_crowd.json    the stress level with a crowd of 2,000
+  sandbox_stress_enemies.json  the stress level with 400 enemies
 
 Run it again after changing the templates' names or the layout rules below.
 """
@@ -133,6 +135,16 @@ def main():
     rng = random.Random(7)
     write("sandbox_stress.json", {"objects": services() + [
         level("Level", 120, 300, 100, "configs/enemy/AdditionalSpawnConfig.json", rng, 40)] +
+        ui_and_root("configs/providers/VardokProviderStress.json")})
+
+    rng = random.Random(7)
+    write("sandbox_stress_crowd.json", {"objects": services() + [
+        level("Level", 120, 300, 100, "configs/enemy/AdditionalSpawnConfig.json", rng, 40)] +
+        ui_and_root("configs/providers/VardokProviderStressCrowd.json")})
+
+    rng = random.Random(7)
+    write("sandbox_stress_enemies.json", {"objects": services() + [
+        level("Level", 120, 300, 400, "configs/enemy/AdditionalSpawnConfig.json", rng, 40)] +
         ui_and_root("configs/providers/VardokProviderStress.json")})
 
     rng = random.Random(1000)

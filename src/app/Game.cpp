@@ -88,11 +88,14 @@ namespace App
             _scenes->LoadScene(0);
         else
             _scenes->LoadScene(_options.Scene);
-        // Applied now, so that the first frame already runs the scene.
+        // Applied now, so that the first frame already runs the scene. A failed load leaves
+        // only the untitled scene the manager starts with, which has no path.
         _scenes->ApplyPending();
-        if (_scenes->SceneCount() == 0)
+        if (_scenes->SceneCount() == 0 || _scenes->ActiveScene().Path().empty())
         {
-            Engine::Log::Error("App: no scene could be loaded");
+            Engine::Log::Error("App: no scene could be loaded: " +
+                               (_options.Scene.empty() ? std::string("build scene 0 of scenes/build.json") : "\"" + _options.Scene + "\"") +
+                               " cannot be read (see the error above)");
             return false;
         }
         return true;

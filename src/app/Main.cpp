@@ -1,8 +1,11 @@
 // The vardok executable: parses the command line, boots the game and runs it headless
 // (fixed frame delta) or in a window.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cmath>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/graphics/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
@@ -27,12 +31,31 @@ namespace
 {
     // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
     // runs without any of them stop after 10 s so that nothing runs forever by accident.
+    // The options' bounds keep the quotient far inside a long.
     long FrameBudget(const App::Options& o)
     {
         if (o.Frames)
             return *o.Frames;
         const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
-        return static_cast<long>(seconds / o.FrameDelta + 0.5);
+        return std::lround(seconds / o.FrameDelta);
+    }
+
+    // Saves the store the options name again and again, each save a new generation of the
+    // same keys, so that a crash test can kill the process in the middle of any save.
+    int RunSaveLoop(const App::Options& o)
+    {
+        Engine::PreferenceStore store(o.PrefsFolder.empty() ? Engine::PreferenceStore::DefaultFolder()
+                                                            : std::filesystem::path(o.PrefsFolder));
+        constexpr int Keys = 16;
+        int generation = store.GetInt("save_loop_0", 0);
+        for (long n = 0; n < *o.SaveLoop; ++n)
+        {
+            ++generation;
+            for (int k = 0; k < Keys; ++k)
+                store.SetInt("save_loop_" + std::to_string(k), generation);
+            store.Save();
+        }
+        return 0;
     }
 
     int RunHeadless(App::Game& game, const App::Options& o)
@@ -127,6 +150,11 @@ int main(int argc, char** argv)
         std::cout << App::Usage();
         return 0;
     }
+    // A file-size limit would otherwise end the process at the first write past it; ignored,
+    // the write fails like a full disk, the preference store reports it and play goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (options.SaveLoop)
+        return RunSaveLoop(options);
     try
     {
         App::Game game(options);

@@ -17,6 +17,13 @@ namespace App
             return ec == std::errc() && ptr == end && std::isfinite(out);
         }
 
+        // A command-line word as it goes into a message.
+        std::string ShortValue(const std::string& text)
+        {
+            constexpr std::size_t Max = 80;
+            return text.size() <= Max ? text : text.substr(0, Max - 3) + "...";
+        }
+
         template <typename T>
         bool ParseInteger(const std::string& text, T& out)
         {
@@ -31,8 +38,8 @@ namespace App
         return "usage: vardok [options]\n"
                "  --headless              run without a window (fixed frame delta)\n"
                "  --frames N              stop after N frames\n"
-               "  --seconds S             stop after S seconds of game time\n"
-               "  --dt SECONDS            headless frame delta (default 1/60)\n"
+               "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
+               "  --dt SECONDS            headless frame delta, 0.0001 to 1 (default 1/60)\n"
                "  --seed N                seed of the global random generator\n"
                "  --prefs DIR             folder of the preference store\n"
                "  --assets DIR            assets folder\n"
@@ -43,6 +50,7 @@ namespace App
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
                "  --window WxH            window size (default 540x960)\n"
+               "  --save-loop N           save the preference store N times and exit (crash tests)\n"
                "  --help                  this text\n";
     }
 
@@ -51,25 +59,45 @@ namespace App
         ParseResult result;
         Options& o = result.Values;
         using Setter = std::function<bool(const std::string&)>;
-        const std::map<std::string, Setter> valued = {
-            {"--frames", [&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 0 && (o.Frames = n, true); }},
-            {"--seconds", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.Seconds = s, true); }},
-            {"--dt", [&](const std::string& v) { return ParseDouble(v, o.FrameDelta) && o.FrameDelta > 0 && o.FrameDelta <= 1; }},
-            {"--seed", [&](const std::string& v) { unsigned long long n = 0; return ParseInteger(v, n) && (o.Seed = n, true); }},
-            {"--prefs", [&](const std::string& v) { o.PrefsFolder = v; return !v.empty(); }},
-            {"--assets", [&](const std::string& v) { o.AssetsFolder = v; return !v.empty(); }},
-            {"--scene", [&](const std::string& v) { o.Scene = v; return !v.empty(); }},
-            {"--input", [&](const std::string& v) { o.InputFile = v; return !v.empty(); }},
-            {"--trace", [&](const std::string& v) { o.TraceFile = v; return !v.empty(); }},
-            {"--screenshot-at", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.ScreenshotAt = s, true); }},
-            {"--screenshot", [&](const std::string& v) { o.ScreenshotFile = v; return !v.empty(); }},
-            {"--exit-after", [&](const std::string& v) { double s = 0; return ParseDouble(v, s) && s >= 0 && (o.ExitAfter = s, true); }},
-            {"--window", [&](const std::string& v) {
-                 const auto x = v.find('x');
-                 return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
-                        ParseInteger(v.substr(x + 1), o.WindowHeight) && o.WindowWidth >= 64 && o.WindowHeight >= 64 &&
-                        o.WindowWidth <= 8192 && o.WindowHeight <= 8192;
-             }},
+        struct Valued
+        {
+            Setter Set;
+            const char* Expected;  // shown when the value is refused
+        };
+        const auto seconds = [](std::optional<double>& target) {
+            return [&target](const std::string& v) {
+                double s = 0;
+                return ParseDouble(v, s) && s >= 0 && s <= MaxSeconds && (target = s, true);
+            };
+        };
+        const std::string secondsText = "seconds from 0 to " + std::to_string(static_cast<long>(MaxSeconds));
+        const std::map<std::string, Valued> valued = {
+            {"--frames", {[&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 0 && (o.Frames = n, true); },
+                          "a whole number of frames, 0 or more"}},
+            {"--seconds", {seconds(o.Seconds), secondsText.c_str()}},
+            {"--dt", {[&](const std::string& v) {
+                          return ParseDouble(v, o.FrameDelta) && o.FrameDelta >= MinFrameDelta && o.FrameDelta <= MaxFrameDelta;
+                      },
+                      "a frame delta from 0.0001 to 1 second"}},
+            {"--seed", {[&](const std::string& v) { unsigned long long n = 0; return ParseInteger(v, n) && (o.Seed = n, true); },
+                        "a whole number, 0 or more"}},
+            {"--prefs", {[&](const std::string& v) { o.PrefsFolder = v; return !v.empty(); }, "a folder"}},
+            {"--assets", {[&](const std::string& v) { o.AssetsFolder = v; return !v.empty(); }, "a folder"}},
+            {"--scene", {[&](const std::string& v) { o.Scene = v; return !v.empty(); }, "a scene asset path or file"}},
+            {"--input", {[&](const std::string& v) { o.InputFile = v; return !v.empty(); }, "a file"}},
+            {"--trace", {[&](const std::string& v) { o.TraceFile = v; return !v.empty(); }, "a file"}},
+            {"--screenshot-at", {seconds(o.ScreenshotAt), secondsText.c_str()}},
+            {"--screenshot", {[&](const std::string& v) { o.ScreenshotFile = v; return !v.empty(); }, "a file"}},
+            {"--exit-after", {seconds(o.ExitAfter), secondsText.c_str()}},
+            {"--save-loop", {[&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 1 && (o.SaveLoop = n, true); },
+                             "a whole number of saves, 1 or more"}},
+            {"--window", {[&](const std::string& v) {
+                              const auto x = v.find('x');
+                              return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
+                                     ParseInteger(v.substr(x + 1), o.WindowHeight) && o.WindowWidth >= 64 &&
+                                     o.WindowHeight >= 64 && o.WindowWidth <= 8192 && o.WindowHeight <= 8192;
+                          },
+                          "WIDTHxHEIGHT, each from 64 to 8192"}},
         };
         for (std::size_t i = 0; i < args.size(); ++i)
         {
@@ -85,15 +113,15 @@ namespace App
                     result.Error = arg + " needs a value";
                     return result;
                 }
-                if (!it->second(args[++i]))
+                if (!it->second.Set(args[++i]))
                 {
-                    result.Error = "bad value for " + arg + ": \"" + args[i] + "\"";
+                    result.Error = "bad value for " + arg + ": \"" + ShortValue(args[i]) + "\" (expected " + it->second.Expected + ")";
                     return result;
                 }
             }
             else
             {
-                result.Error = "unknown option \"" + arg + "\"";
+                result.Error = "unknown option \"" + ShortValue(arg) + "\"";
                 return result;
             }
         }

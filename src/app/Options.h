@@ -22,10 +22,18 @@ namespace App
         std::optional<double> ScreenshotAt;
         std::string ScreenshotFile;
         std::optional<double> ExitAfter;
+        // Saves the preference store this many times and exits, booting nothing (crash tests of saving).
+        std::optional<long> SaveLoop;
         int WindowWidth = 540;
         int WindowHeight = 960;
         bool Help = false;
     };
+
+    // Bounds of the timing options, so that every frame count they give is a whole number
+    // that fits (some 11 days of game time, frames of 0.1 ms to 1 s).
+    inline constexpr double MaxSeconds = 1.0e6;
+    inline constexpr double MinFrameDelta = 1.0e-4;
+    inline constexpr double MaxFrameDelta = 1.0;
 
     struct ParseResult
     {

@@ -2,6 +2,7 @@
 // input, and looked at through its ECS world.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/Game.h"
 #include "ecs/Ecs.h"
 #include "engine/core/Clock.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
@@ -21,16 +23,22 @@ namespace Scenario
     class HeadlessGame
     {
     public:
-        explicit HeadlessGame(const std::string& scene, unsigned long long seed = 1)
+        // An empty `scene` boots build scene 0, as the game does. `prefs` are stored before
+        // boot (a saved game); `traceFile`, when given, receives the trace.
+        explicit HeadlessGame(const std::string& scene, unsigned long long seed = 1, const std::map<std::string, int>& prefs = {},
+                              const std::string& traceFile = {})
         {
             App::Options options;
             options.Headless = true;
             options.Seed = seed;
             options.Scene = scene;
+            options.TraceFile = traceFile;
             options.PrefsFolder = TestSupport::MakeTempFolder("vardok-scenario");
             Engine::Input::SetCurrent(std::make_shared<Engine::Input>());
             Engine::Screen::Current().Resize(1080, 1920);
             _game = std::make_unique<App::Game>(options);
+            for (const auto& [key, value] : prefs)
+                Engine::PreferenceStore::Current().SetInt(key, value);
             Booted = _game->Boot();
         }
         ~HeadlessGame()
@@ -64,6 +72,12 @@ namespace Scenario
         [[nodiscard]] Ecs::World& World() const
         {
             return *Modules::Root::ECS::EcsStartup::Running().front()->World();
+        }
+        // False until an ECS root runs (the game scene has not been loaded yet).
+        [[nodiscard]] bool HasWorld() const
+        {
+            const auto& running = Modules::Root::ECS::EcsStartup::Running();
+            return !running.empty() && running.front()->World() != nullptr;
         }
         template <typename... Inc>
         [[nodiscard]] int Count() const

@@ -28,7 +28,7 @@ namespace
 {
     // Screen points of the shipped layout at 1080 x 1920.
     constexpr glm::vec2 Centre{540, 700};
-    constexpr glm::vec2 PauseCorner{1004, 1835};
+    constexpr glm::vec2 PauseCorner{990, 1835};
     constexpr glm::vec2 ResumeButton{540, 1130};
     constexpr glm::vec2 QuitButton{540, 610};
 

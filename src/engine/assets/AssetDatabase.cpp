@@ -1,6 +1,7 @@
 // Asset files: reading and caching, config types, instantiation and cloning.
 #include "engine/assets/AssetDatabase.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/TreeBuilder.h"
 #include "engine/assets/TreeWriter.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -22,6 +24,26 @@ namespace Engine
         std::string FromSuffix(const std::string& referencedFrom)
         {
             return referencedFrom.empty() ? "" : " (referenced from " + referencedFrom + ")";
+        }
+
+        // What an object at the top of a file holds, judged by the key each asset kind has there.
+        std::string KindOf(const json& root)
+        {
+            if (const auto type = root.find("type"); type != root.end())
+                return "a config asset of type " + DescribeJson(*type);
+            if (root.contains("objects"))
+                return "a scene";
+            return "an object template";
+        }
+
+        // The reference is the fault when there is one, so the message leads with it.
+        void ReportWrongKind(const std::string& path, const std::string& referencedFrom, const std::string& is,
+                             const std::string& expected)
+        {
+            if (referencedFrom.empty())
+                Log::Error(path + ": is " + is + ", expected " + expected);
+            else
+                Log::Error(referencedFrom + ": \"" + path + "\" is " + is + ", expected " + expected);
         }
     }
 
@@ -64,27 +86,31 @@ namespace Engine
     std::unique_ptr<json> AssetDatabase::ReadJson(const std::string& path, const std::string& referencedFrom)
     {
         const std::string full = FullPath(path);
-        std::ifstream file(full);
-        if (!file)
+        std::error_code ec;
+        const auto status = std::filesystem::status(full, ec);
+        if (status.type() == std::filesystem::file_type::directory)
         {
-            Log::Error(path + ": cannot open " + full + FromSuffix(referencedFrom));
+            Log::Error(path + ": cannot open " + full + ": it is a folder" + FromSuffix(referencedFrom));
             return nullptr;
         }
+        std::ifstream file(full, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
-        try
+        if (!file || !(text << file.rdbuf()))
         {
-            return std::make_unique<json>(json::parse(text.str()));
+            // An empty file reads nothing too; the parser names that.
+            if (!file || std::filesystem::file_size(full, ec) != 0)
+            {
+                Log::Error(path + ": cannot open " + full + FromSuffix(referencedFrom));
+                return nullptr;
+            }
         }
-        catch (const json::parse_error& e)
+        JsonParseResult parsed = ParseJson(text.str());
+        if (!parsed.Ok())
         {
-            // e.what() starts with the library's "[json.exception.parse_error.101] " tag.
-            std::string what = e.what();
-            if (const std::size_t tag = what.find("] "); tag != std::string::npos)
-                what = what.substr(tag + 2);
-            Log::Error(path + ": broken JSON: " + what);
+            Log::Error(path + ": broken JSON: " + parsed.Error + FromSuffix(referencedFrom));
             return nullptr;
         }
+        return std::make_unique<json>(std::move(parsed.Value));
     }
 
     std::shared_ptr<Asset> AssetDatabase::Cached(const std::string& path, bool& failedBefore) const
@@ -112,17 +138,33 @@ namespace Engine
         {
             auto tpl = std::dynamic_pointer_cast<ObjectTemplate>(cached);
             if (!tpl)
-                Log::Error(path + ": is not an object template" + FromSuffix(referencedFrom));
+                ReportWrongKind(path, referencedFrom, dynamic_cast<SceneAsset*>(cached.get()) ? "a scene" : "a config asset",
+                                "an object template");
             return tpl;
         }
         if (failed)
             return nullptr;
         std::unique_ptr<json> root = ReadJson(path, referencedFrom);
-        std::shared_ptr<ObjectTemplate> tpl;
-        if (root && !root->is_object())
-            Log::Error(path + ": expected an object template {\"name\": ..., \"components\": [...]}, got " + DescribeJson(*root));
-        else if (root)
-            tpl = std::make_shared<ObjectTemplate>(std::move(*root));
+        if (!root)
+        {
+            Remember(path, nullptr);
+            return nullptr;
+        }
+        if (!root->is_object())
+        {
+            Log::Error(path + ": expected an object template {\"name\": ..., \"components\": [...]}, got " + DescribeJson(*root) +
+                       FromSuffix(referencedFrom));
+            Remember(path, nullptr);
+            return nullptr;
+        }
+        // Another kind of asset is refused here and not cached, so that its rightful users
+        // still load it as what it is.
+        if (const std::string kind = KindOf(*root); kind != "an object template")
+        {
+            ReportWrongKind(path, referencedFrom, kind, "an object template");
+            return nullptr;
+        }
+        auto tpl = std::make_shared<ObjectTemplate>(std::move(*root));
         Remember(path, tpl);
         return tpl;
     }
@@ -134,13 +176,30 @@ namespace Engine
         {
             auto scene = std::dynamic_pointer_cast<SceneAsset>(cached);
             if (!scene)
-                Log::Error(path + ": is not a scene");
+                ReportWrongKind(path, "", dynamic_cast<ObjectTemplate*>(cached.get()) ? "an object template" : "a config asset",
+                                "a scene");
             return scene;
         }
         if (failed)
             return nullptr;
         std::unique_ptr<json> root = ReadJson(path);
-        std::shared_ptr<SceneAsset> scene = root ? std::make_shared<SceneAsset>(std::move(*root)) : nullptr;
+        if (!root)
+        {
+            Remember(path, nullptr);
+            return nullptr;
+        }
+        if (!root->is_object())
+        {
+            Log::Error(path + ": expected a scene {\"objects\": [...]}, got " + DescribeJson(*root));
+            Remember(path, nullptr);
+            return nullptr;
+        }
+        if (const std::string kind = KindOf(*root); kind != "a scene")
+        {
+            ReportWrongKind(path, "", kind, "a scene {\"objects\": [...]}");
+            return nullptr;
+        }
+        auto scene = std::make_shared<SceneAsset>(std::move(*root));
         Remember(path, scene);
         return scene;
     }
@@ -152,7 +211,8 @@ namespace Engine
         {
             auto config = std::dynamic_pointer_cast<ConfigAsset>(cached);
             if (!config)
-                Log::Error(path + ": is not a config asset" + FromSuffix(referencedFrom));
+                ReportWrongKind(path, referencedFrom, dynamic_cast<SceneAsset*>(cached.get()) ? "a scene" : "an object template",
+                                "a config asset");
             return config;
         }
         if (failed)
@@ -164,17 +224,29 @@ namespace Engine
             return nullptr;
         }
         const LoadReport report(path, false);
-        const auto type = root->is_object() ? root->find("type") : root->end();
-        if (!root->is_object() || type == root->end() || !type->is_string())
+        if (!root->is_object())
         {
-            report.Error(root->is_object() ? "/type" : "", "expected a config asset {\"type\": \"TypeName\", ...}");
+            report.Error("", "expected a config asset {\"type\": \"TypeName\", ...}, got " + DescribeJson(*root) +
+                                 FromSuffix(referencedFrom));
+            Remember(path, nullptr);
+            return nullptr;
+        }
+        const auto type = root->find("type");
+        if (type == root->end())
+        {
+            ReportWrongKind(path, referencedFrom, KindOf(*root), "a config asset {\"type\": \"TypeName\", ...}");
+            return nullptr;
+        }
+        if (!type->is_string())
+        {
+            report.Error("/type", "expected a config type name, got " + DescribeJson(*type) + FromSuffix(referencedFrom));
             Remember(path, nullptr);
             return nullptr;
         }
         const TypeRegistry::Entry* entry = _types.Find(type->get<std::string>());
         if (!entry || entry->IsComponent)
         {
-            report.Error("/type", "unknown config type " + DescribeJson(*type));
+            report.Error("/type", "unknown config type " + DescribeJson(*type) + FromSuffix(referencedFrom));
             Remember(path, nullptr);
             return nullptr;
         }

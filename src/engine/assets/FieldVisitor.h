@@ -3,6 +3,7 @@
 // is cloned. Write `void Fields(FieldVisitor& v)` once per registered type.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -80,7 +81,24 @@ namespace Engine
             Leave();
         }
 
+        // A number (int, float, or every component of a vec2/vec3) that must lie in
+        // [min, max], such as a count that sizes an allocation or a size that bounds a
+        // search. Reading: a value outside is logged (file and JSON path) and clamped into it.
+        template <typename T>
+        void BoundedField(const char* name, T& value, double min, double max)
+        {
+            if (!EnterField(name))
+                return;
+            Value(value);
+            if (Reading())
+                Clamp(value, min, max);
+            Leave();
+        }
+
     protected:
+        // Reading: logs that the value just read (`got`) was outside [min, max] and was clamped to `to`.
+        virtual void OutOfBounds(double got, double min, double max, double to) = 0;
+
         // Reading: false when the key is absent. Writing: opens the slot.
         virtual bool EnterField(const char* name) = 0;
         virtual void EnterElement(std::size_t index) = 0;
@@ -105,6 +123,26 @@ namespace Engine
         virtual bool AssetRef(std::shared_ptr<Asset>& ref, const AssetFieldType& type) = 0;
 
     private:
+        template <typename T>
+        void Clamp(T& value, double min, double max)
+        {
+            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
+            {
+                const double v = static_cast<double>(value);
+                if (v < min || v > max)
+                {
+                    value = static_cast<T>(std::clamp(v, min, max));
+                    OutOfBounds(v, min, max, static_cast<double>(value));
+                }
+            }
+            else
+            {
+                static_assert(std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3>, "bounded fields are numbers or vectors");
+                for (int i = 0; i < T::length(); ++i)
+                    Clamp(value[i], min, max);
+            }
+        }
+
         template <typename>
         struct IsVector : std::false_type
         {

@@ -45,7 +45,20 @@ namespace Engine
             return colour;
         }
 
-        std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+        std::string Quoted(const std::string& text) { return DescribeJson(text, 80); }
+
+        // A JSON number that a float holds (a larger one would become infinite).
+        bool FitsFloat(const json& j)
+        {
+            return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+        }
+
+        std::string Number(double value)
+        {
+            if (std::trunc(value) == value && std::abs(value) < 1e15)
+                return std::to_string(static_cast<long long>(value));
+            return json(value).dump();
+        }
     }
 
     JsonReader::JsonReader(AssetDatabase& assets, const LoadReport& report, const RefScope* scope)
@@ -120,7 +133,7 @@ namespace Engine
             const auto known = [&](std::string_view k) { return k == key; };
             if (std::none_of(frame.Seen.begin(), frame.Seen.end(), known) &&
                 std::none_of(frame.Reserved.begin(), frame.Reserved.end(), known))
-                _report.Warning(frame.Pointer + "/" + key, frame.Owner.empty() ? "unknown field" : "unknown field of " + frame.Owner);
+                _report.Warning(frame.Pointer + "/" + ShortText(key), frame.Owner.empty() ? "unknown field" : "unknown field of " + frame.Owner);
         }
     }
 
@@ -150,10 +163,15 @@ namespace Engine
 
     void JsonReader::Primitive(float& value)
     {
-        if (Top().is_number())
+        if (FitsFloat(Top()))
             value = Top().get<float>();
         else
-            Expected("a number");
+            Expected(Top().is_number() ? "a number within the range of a float" : "a number");
+    }
+
+    void JsonReader::OutOfBounds(double got, double min, double max, double to)
+    {
+        Error("expected a value from " + Number(min) + " to " + Number(max) + ", got " + Number(got) + "; clamped to " + Number(to));
     }
 
     void JsonReader::Primitive(std::string& value)
@@ -167,7 +185,7 @@ namespace Engine
     bool JsonReader::ReadFloats(float* out, std::size_t count) const
     {
         const json& j = Top();
-        if (!j.is_array() || j.size() != count || !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
+        if (!j.is_array() || j.size() != count || !std::all_of(j.begin(), j.end(), FitsFloat))
             return false;
         for (std::size_t i = 0; i < count; ++i)
             out[i] = j[i].get<float>();

@@ -37,6 +37,7 @@ namespace Engine
         bool BeginArray(std::size_t& count) override;
         bool BeginObject() override;
         void EndObject() override;
+        void OutOfBounds(double got, double min, double max, double to) override;
 
         void Primitive(bool& value) override;
         void Primitive(int& value) override;
@@ -64,6 +65,7 @@ namespace Engine
         void Expected(const std::string& what) const;
         void Error(const std::string& message) const;
         void ReportUnknownKeys(const Frame& frame) const;
+        // False when the value is not `count` numbers that floats hold.
         [[nodiscard]] bool ReadFloats(float* out, std::size_t count) const;
         // The target of an object reference value, or null after logging why.
         [[nodiscard]] GameObject* ResolveObject(const nlohmann::json& value, const char* expected) const;

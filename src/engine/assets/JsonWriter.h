@@ -34,6 +34,7 @@ namespace Engine
         bool BeginArray(std::size_t& count) override;
         bool BeginObject() override;
         void EndObject() override {}
+        void OutOfBounds(double, double, double, double) override {}
 
         void Primitive(bool& value) override;
         void Primitive(int& value) override;

@@ -1,8 +1,6 @@
 // Formatting of loading messages.
 #include "engine/assets/LoadReport.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 
 namespace Engine
@@ -22,14 +20,5 @@ namespace Engine
     {
         if (!_silent)
             Log::Warning(Where(pointer) + ": " + message);
-    }
-
-    std::string DescribeJson(const nlohmann::json& value)
-    {
-        constexpr std::size_t MaxLength = 40;
-        std::string text = value.dump();
-        if (text.size() > MaxLength)
-            text = text.substr(0, MaxLength - 3) + "...";
-        return text;
     }
 }

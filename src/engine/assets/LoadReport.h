@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/JsonText.h"
 
 namespace Engine
 {
@@ -24,7 +24,4 @@ namespace Engine
         std::string _file;
         bool _silent;
     };
-
-    // A short rendering of a JSON value for messages: strings quoted, long values cut.
-    [[nodiscard]] std::string DescribeJson(const nlohmann::json& value);
 }

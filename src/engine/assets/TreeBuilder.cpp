@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookScope.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WorldLimits.h"
 
 namespace Engine
 {
@@ -102,9 +103,9 @@ namespace Engine
                 [&](FieldVisitor& v) {
                     v.Field("name", name);
                     v.Field("active", active);
-                    v.Field("position", position);
+                    v.BoundedField("position", position, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate);
                     v.Field("rotation", rotation);
-                    v.Field("scale", scale);
+                    v.BoundedField("scale", scale, -WorldLimits::MaxScale, WorldLimits::MaxScale);
                 },
                 {"components", "children"}, "object");
 
@@ -169,9 +170,9 @@ namespace Engine
                 [&](FieldVisitor& v) {
                     v.Field("name", name);
                     v.Field("active", active);
-                    v.Field("position", transform.LocalPosition);
+                    v.BoundedField("position", transform.LocalPosition, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate);
                     v.Field("rotation", transform.LocalRotation);
-                    v.Field("scale", transform.LocalScale);
+                    v.BoundedField("scale", transform.LocalScale, -WorldLimits::MaxScale, WorldLimits::MaxScale);
                 },
                 {"template"}, "template reference");
         root->SetName(std::move(name));

@@ -23,7 +23,7 @@ namespace Engine
     struct AnalyticsEvent
     {
         AnalyticsEventKind Kind = AnalyticsEventKind::MainMenuLoaded;
-        std::optional<int> Level; // the level events carry one (1-based)
+        std::optional<int> Level; // only level started carries one (1-based)
 
         friend bool operator==(const AnalyticsEvent&, const AnalyticsEvent&) = default;
     };
@@ -42,8 +42,8 @@ namespace Engine
         void MainMenuLoaded() { Dispatch({AnalyticsEventKind::MainMenuLoaded, std::nullopt}); }
         void GameplayStarted() { Dispatch({AnalyticsEventKind::GameplayStarted, std::nullopt}); }
         void LevelStarted(int level) { Dispatch({AnalyticsEventKind::LevelStarted, level}); }
-        void LevelCompleted(int level) { Dispatch({AnalyticsEventKind::LevelCompleted, level}); }
-        void LevelFailed(int level) { Dispatch({AnalyticsEventKind::LevelFailed, level}); }
+        void LevelCompleted() { Dispatch({AnalyticsEventKind::LevelCompleted, std::nullopt}); }
+        void LevelFailed() { Dispatch({AnalyticsEventKind::LevelFailed, std::nullopt}); }
 
         [[nodiscard]] static IAnalytics& Current();
         // @warning A null service puts back a fresh headless one.

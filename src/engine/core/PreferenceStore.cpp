@@ -1,6 +1,7 @@
 // Preference store loading, crash-safe saving and the process-wide current store.
 #include "engine/core/PreferenceStore.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -128,16 +129,15 @@ namespace Engine
             return;
         }
 
-        nlohmann::json root;
-        try
+        // Bounded, so that no file (nested without end, numbers beyond a double) can stop the
+        // game from starting: whatever cannot be read is moved aside.
+        JsonParseResult parsed = ParseJson(text.str());
+        if (!parsed.Ok())
         {
-            root = nlohmann::json::parse(text.str());
-        }
-        catch (const nlohmann::json::exception& e)
-        {
-            MoveAside(e.what());
+            MoveAside(parsed.Error);
             return;
         }
+        const nlohmann::json& root = parsed.Value;
         if (!root.is_object())
         {
             MoveAside(std::string("expected a JSON object of integers, found ") + root.type_name());
@@ -149,8 +149,8 @@ namespace Engine
             const std::optional<int> number = AsInt(value);
             if (!number)
             {
-                Log::Error("PreferenceStore: " + Quote(_file) + ": value of key \"" + key +
-                           "\" is not a 32-bit integer (" + value.dump() + "); the key is ignored");
+                Log::Error("PreferenceStore: " + Quote(_file) + ": value of key " + DescribeJson(ShortText(key)) +
+                           " is not a 32-bit integer (" + DescribeJson(value) + "); the key is ignored");
                 continue;
             }
             _values[key] = *number;
@@ -185,9 +185,13 @@ namespace Engine
             root[key] = value;
         const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
+        // A store that keeps failing (a full disk, a file-size limit) is reported once, not on
+        // every write; each write still tries again, and a later success is reported too.
         const auto fail = [this](const std::string& what) {
-            Log::Error("PreferenceStore: cannot save " + Quote(_file) + ": " + what +
-                       "; the previous file is kept");
+            if (!_saveFailing)
+                Log::Error("PreferenceStore: cannot save " + Quote(_file) + ": " + what +
+                           "; the previous file is kept, the values stay in memory and later writes try again");
+            _saveFailing = true;
             return false;
         };
 
@@ -218,10 +222,15 @@ namespace Engine
         }
         if (!SyncFolder(_folder))
         {
-            Log::Error("PreferenceStore: saved " + Quote(_file) + " but cannot sync folder " +
-                       Quote(_folder) + " (" + SystemError() + "); the save may not survive a power loss");
+            if (!_saveFailing)
+                Log::Error("PreferenceStore: saved " + Quote(_file) + " but cannot sync folder " + Quote(_folder) + " (" +
+                           SystemError() + "); the save may not survive a power loss");
+            _saveFailing = true;
             return false;
         }
+        if (_saveFailing)
+            Log::Info("PreferenceStore: " + Quote(_file) + " saved again");
+        _saveFailing = false;
         return true;
     }
 

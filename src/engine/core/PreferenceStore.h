@@ -29,8 +29,9 @@ namespace Engine
 
         // Writes every value to disk now: a temporary file beside the store is written and
         // synced, renamed over the store and the folder synced. On failure an error naming
-        // the file is logged, the previous file stays as it was, the values stay in memory
-        // and false is returned.
+        // the file is logged (once while saves keep failing; the next success is logged as
+        // info), the previous file stays as it was, the values stay in memory and false is
+        // returned.
         // @warning Keys are written as UTF-8; invalid byte sequences are saved as U+FFFD.
         bool Save();
 
@@ -54,5 +55,6 @@ namespace Engine
         std::map<std::string, int> _values;
         std::filesystem::path _folder;
         std::filesystem::path _file;
+        bool _saveFailing = false;
     };
 }

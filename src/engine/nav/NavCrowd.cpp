@@ -113,6 +113,7 @@ namespace Engine
         agent._slot = slot;
         agent._warnedOffMesh = false;
         agent._remainingValid = false;
+        agent._repairedAt = _tileChanges;
         agent.GetTransform().SetPosition(spot->Position);
         agent._written = spot->Position;
         return true;
@@ -183,34 +184,57 @@ namespace Engine
         return p;
     }
 
+    void NavCrowd::TilesChanged()
+    {
+        ++_tileChanges;
+        _repairPending = true;
+    }
+
+    void NavCrowd::RepairBeforeUse(const NavMeshAgent& agent)
+    {
+        if (_repairPending && agent._repairedAt != _tileChanges)
+            Repair(agent);
+    }
+
     void NavCrowd::RepairPaths()
     {
-        if (!_crowd)
+        if (!_repairPending)
             return;
+        _repairPending = false;
+        for (const NavMeshAgent* agent : _agents)
+            if (agent->_repairedAt != _tileChanges)
+                Repair(*agent);
+    }
+
+    void NavCrowd::Repair(const NavMeshAgent& agent)
+    {
+        agent._repairedAt = _tileChanges;
+        dtCrowdAgent* state = State(agent);
+        if (!state)
+            return;
+        agent._remainingValid = false;
+        // A rebuilt tile gets a new salt, so exactly the references into rebuilt tiles are invalid.
         const dtNavMeshQuery& query = _mesh->Query();
         const dtQueryFilter& filter = _mesh->Filter();
-        for (NavMeshAgent* agent : _agents)
+        if (!query.isValidPolyRef(state->corridor.getFirstPoly(), &filter))
         {
-            dtCrowdAgent* state = State(*agent);
-            if (!state)
-                continue;
-            agent->_remainingValid = false;
-            if (!query.isValidPolyRef(state->corridor.getFirstPoly(), &filter))
+            const std::optional<NavPoint> here = _mesh->Nearest(Vec(state->npos), RecoveryDistance);
+            if (!here)
+                return;
+            state->corridor.reset(here->Ref, &here->Position.x);
+            Copy(here->Position, state->npos);
+        }
+        if (!agent._hasDestination)
+            return;
+        const dtPolyRef* path = state->corridor.getPath();
+        for (int i = 0; i < state->corridor.getPathCount(); ++i)
+        {
+            if (!query.isValidPolyRef(path[i], &filter))
             {
-                const std::optional<NavPoint> here = _mesh->Nearest(Vec(state->npos), RecoveryDistance);
-                if (!here)
-                    continue;
-                state->corridor.reset(here->Ref, &here->Position.x);
-                Copy(here->Position, state->npos);
+                ++_repairedPaths;
+                Replan(agent);
+                return;
             }
-            if (!agent->_hasDestination)
-                continue;
-            bool valid = !state->partial && state->targetState == DT_CROWDAGENT_TARGET_VALID;
-            const dtPolyRef* path = state->corridor.getPath();
-            for (int i = 0; valid && i < state->corridor.getPathCount(); ++i)
-                valid = query.isValidPolyRef(path[i], &filter);
-            if (!valid)
-                Replan(*agent);
         }
     }
 

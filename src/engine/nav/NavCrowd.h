@@ -30,13 +30,20 @@ namespace Engine
         // Moves every agent onto `mesh` (nullptr: off any mesh); destinations are kept and
         // searched again.
         void Attach(NavTiledMesh* mesh);
-        // Tiles were rebuilt: agents whose polygons vanished are put back on the mesh and
-        // paths that crossed rebuilt tiles, or ended short of their goal, are searched again.
+        // Tiles were rebuilt. Each agent is repaired once, before its next use or at the next
+        // Step, however many times tiles change in between: an agent whose polygon vanished is
+        // put back on the mesh, and a path whose corridor crosses a rebuilt tile is searched
+        // again. Paths that cross no rebuilt tile are kept as they are.
+        void TilesChanged();
+        void RepairBeforeUse(const NavMeshAgent& agent);
+        // Repairs every agent not repaired since the last change.
         void RepairPaths();
 
         void Add(NavMeshAgent& agent);
         void Remove(NavMeshAgent& agent);
         [[nodiscard]] int PlacedCount() const;
+        // Paths searched again because their corridor crossed a rebuilt tile, since the start.
+        [[nodiscard]] long long RepairedPathCount() const { return _repairedPaths; }
         [[nodiscard]] const std::vector<NavMeshAgent*>& Agents() const { return _agents; }
 
         bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
@@ -68,8 +75,9 @@ namespace Engine
         void Leave(NavMeshAgent& agent);
         void Grow();
         // Path to `goal`; `reuse` lets a goal that moved a little slide the current path's end.
-        bool Plan(NavMeshAgent& agent, const NavPoint& goal, bool reuse);
-        bool Replan(NavMeshAgent& agent);
+        bool Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse);
+        bool Replan(const NavMeshAgent& agent);
+        void Repair(const NavMeshAgent& agent);
         [[nodiscard]] Steering Steer(NavMeshAgent& agent, dtCrowdAgent& state);
         void Arrive(NavMeshAgent& agent, dtCrowdAgent& state);
         void Write(NavMeshAgent& agent, const dtCrowdAgent& state, float dt);
@@ -80,6 +88,9 @@ namespace Engine
         std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
         int _capacity = 0;
         int _placed = 0;
+        unsigned int _tileChanges = 0;
+        bool _repairPending = false;
+        long long _repairedPaths = 0;
         std::vector<NavMeshAgent*> _agents;  // every registered agent, placed or not
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
     };

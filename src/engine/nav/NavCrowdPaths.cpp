@@ -33,7 +33,7 @@ namespace Engine
         return Plan(agent, *goal, reuse);
     }
 
-    bool NavCrowd::Plan(NavMeshAgent& agent, const NavPoint& goal, bool reuse)
+    bool NavCrowd::Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse)
     {
         dtCrowdAgent& state = *State(agent);
         agent._remainingValid = false;
@@ -89,7 +89,7 @@ namespace Engine
         return true;
     }
 
-    bool NavCrowd::Replan(NavMeshAgent& agent)
+    bool NavCrowd::Replan(const NavMeshAgent& agent)
     {
         const std::optional<NavPoint> goal = _mesh->Nearest(agent._destination, DestinationSnapDistance);
         if (!goal)

@@ -112,6 +112,7 @@ namespace Engine
     {
         if (!_crowd || !(dt > 0.0f))
             return;
+        RepairPaths();
         for (NavMeshAgent* agent : _agents)
         {
             if (agent->_slot < 0)

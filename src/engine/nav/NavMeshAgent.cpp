@@ -25,7 +25,7 @@ namespace Engine
             _world->Remove(*this);
     }
 
-    NavCrowd* NavMeshAgent::Crowd() const { return _world ? &_world->SyncedCrowd() : nullptr; }
+    NavCrowd* NavMeshAgent::Crowd() const { return _world ? &_world->SyncedCrowd(*this) : nullptr; }
 
     bool NavMeshAgent::SetDestination(const glm::vec3& target)
     {

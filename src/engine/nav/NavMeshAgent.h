@@ -85,6 +85,7 @@ namespace Engine
     private:
         friend class NavCrowd;
         friend class NavMeshWorld;
+        // The crowd, with this agent's path repaired if tiles changed since it was last used.
         [[nodiscard]] NavCrowd* Crowd() const;
 
         NavMeshWorld* _world = nullptr;
@@ -96,5 +97,6 @@ namespace Engine
         glm::vec3 _written{0.0f};  // position last given to the object
         mutable float _remaining = 0.0f;
         mutable bool _remainingValid = false;
+        mutable unsigned int _repairedAt = 0;  // the crowd's tile-change count when last repaired
     };
 }

@@ -34,7 +34,8 @@ namespace Engine
         // Carved into the mesh. Enabling takes effect at the world's next use (query or
         // Step); disabling reports false at once and opens the mesh at that next use.
         [[nodiscard]] bool IsCarving() const { return _carveRef != 0; }
-        // The carved volume for the object's current pose. Turned boxes carve by their
+        // The carved volume for the object's current pose, within the world bounds
+        // (WorldLimits; warned once when it had to be bounded). Turned boxes carve by their
         // turn about the vertical only.
         [[nodiscard]] NavCarveShape WorldShape() const;
 
@@ -51,5 +52,6 @@ namespace Engine
         unsigned int _carveRef = 0;
         bool _carveFailed = false;  // not retried until the shape changes
         NavCarveShape _carved;
+        mutable bool _shapeBoundReported = false;  // warned once that WorldShape bounded the volume
     };
 }

@@ -91,7 +91,7 @@ namespace Engine
                 CarveInto(*obstacle);
         _carveQueue.clear();
         if (_mesh->Update())
-            _crowd->RepairPaths();
+            _crowd->TilesChanged();
     }
 
     bool NavMeshWorld::HasMesh()
@@ -201,6 +201,8 @@ namespace Engine
 
     int NavMeshWorld::PlacedAgentCount() const { return _crowd->PlacedCount(); }
 
+    long long NavMeshWorld::RepairedPathCount() const { return _crowd->RepairedPathCount(); }
+
     void NavMeshWorld::Add(NavMeshSurface& surface)
     {
         if (surface._world)
@@ -248,9 +250,10 @@ namespace Engine
         agent._world = nullptr;
     }
 
-    NavCrowd& NavMeshWorld::SyncedCrowd()
+    NavCrowd& NavMeshWorld::SyncedCrowd(const NavMeshAgent& agent)
     {
         Update();
+        _crowd->RepairBeforeUse(agent);
         return *_crowd;
     }
 }

@@ -78,6 +78,9 @@ namespace Engine
         [[nodiscard]] int CarvedObstacleCount() const;
         // Agents standing on the mesh.
         [[nodiscard]] int PlacedAgentCount() const;
+        // Paths searched again because their corridor crossed a tile rebuilt around an
+        // obstacle, since the world was made.
+        [[nodiscard]] long long RepairedPathCount() const;
 
     private:
         friend class NavMeshSurface;
@@ -89,8 +92,8 @@ namespace Engine
         void Remove(NavMeshObstacle& obstacle);
         void Add(NavMeshAgent& agent);
         void Remove(NavMeshAgent& agent);
-        // The crowd after Update, for agent calls.
-        NavCrowd& SyncedCrowd();
+        // The crowd after Update, with `agent`'s path repaired, for agent calls.
+        NavCrowd& SyncedCrowd(const NavMeshAgent& agent);
 
         void Rebuild();
         void CarveInto(NavMeshObstacle& obstacle);

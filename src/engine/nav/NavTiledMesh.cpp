@@ -1,4 +1,5 @@
-// Building the tiled mesh, carving obstacles in bounded batches, and the mesh queries.
+// Building the tiled mesh, carving obstacles (each touched tile rebuilt once per update), and
+// the mesh queries.
 #include "engine/nav/NavTiledMesh.h"
 
 #include <algorithm>
@@ -6,7 +7,10 @@
 #include <limits>
 #include <unordered_map>
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourTileCacheBuilder.h>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavTileBuilder.h"
@@ -15,10 +19,8 @@ namespace Engine
 {
     namespace
     {
-        // The tile cache queues 64 obstacle requests and one update pass rebuilds at most
-        // 64 tiles; anything beyond is dropped without a word. Batches stay well inside.
-        constexpr int MaxRequestsPerBatch = 16;
-        constexpr int MaxTilesPerBatch = 64;
+        // Tiles an obstacle's bounds are checked against, to warn about the ones left uncarved.
+        constexpr int MaxTouchedQuery = 64;
         constexpr int LayersPerTile = 4;
         constexpr int QueryNodes = 4096;
         constexpr int MaxPathPolys = 512;
@@ -159,7 +161,8 @@ namespace Engine
         tc.walkableClimb = _settings.AgentMaxClimb;
         tc.maxSimplificationError = g.MaxError;
         tc.maxTiles = maxTiles;
-        tc.maxObstacles = _settings.MaxObstacles;
+        // Obstacles are kept by NavObstacleSet; the tile cache holds the voxelized layers only.
+        tc.maxObstacles = 1;
         _tileCache.reset(dtAllocTileCache());
         if (!_tileCache || dtStatusFailed(_tileCache->init(&tc, &_allocator, &_compressor, &_process)))
         {
@@ -182,6 +185,7 @@ namespace Engine
             _tileCache.reset();
             return false;
         }
+        _obstacles.Reset(_tileCache.get(), _settings.MaxObstacles);
         _filter.setIncludeFlags(NavPolyWalk);
         _filter.setExcludeFlags(0);
 
@@ -208,22 +212,6 @@ namespace Engine
         return true;
     }
 
-    int NavTiledMesh::TouchedTiles(const float* bmin, const float* bmax) const
-    {
-        dtCompressedTileRef refs[64];
-        int count = 0;
-        _tileCache->queryTiles(bmin, bmax, refs, &count, 64);
-        return count;
-    }
-
-    void NavTiledMesh::Reserve(int tiles)
-    {
-        if (_pendingRequests + 1 > MaxRequestsPerBatch || _pendingTiles + tiles > MaxTilesPerBatch)
-            Drain();
-        ++_pendingRequests;
-        _pendingTiles += tiles;
-    }
-
     dtObstacleRef NavTiledMesh::AddObstacle(const NavCarveShape& shape, const std::string& owner)
     {
         if (!_tileCache)
@@ -232,67 +220,147 @@ namespace Engine
         // grows by it too; it also reaches a step below the obstacle to meet the ground.
         const float grow = _settings.AgentRadius;
         const float climb = _settings.AgentMaxClimb;
+        NavObstacle obstacle;
         float bmin[3], bmax[3];
-        glm::vec3 base, half;
-        float radius = 0.0f, height = 0.0f;
+        obstacle.Cylinder = shape.Cylinder;
         if (shape.Cylinder)
         {
-            radius = shape.Radius + grow;
-            height = shape.Height + climb;
-            base = {shape.Center.x, shape.Center.y - shape.Height * 0.5f - climb, shape.Center.z};
-            const float lo[3] = {base.x - radius, base.y, base.z - radius};
-            const float hi[3] = {base.x + radius, base.y + height, base.z + radius};
+            obstacle.Radius = shape.Radius + grow;
+            obstacle.Height = shape.Height + climb;
+            const float base[3] = {shape.Center.x, shape.Center.y - shape.Height * 0.5f - climb, shape.Center.z};
+            std::copy(base, base + 3, obstacle.Base);
+            const float lo[3] = {base[0] - obstacle.Radius, base[1], base[2] - obstacle.Radius};
+            const float hi[3] = {base[0] + obstacle.Radius, base[1] + obstacle.Height, base[2] + obstacle.Radius};
             std::copy(lo, lo + 3, bmin);
             std::copy(hi, hi + 3, bmax);
         }
         else
         {
-            half = {shape.HalfExtents.x + grow, shape.HalfExtents.y + climb * 0.5f, shape.HalfExtents.z + grow};
-            base = {shape.Center.x, shape.Center.y - climb * 0.5f, shape.Center.z};
-            const float reach = 1.41f * std::max(half.x, half.z);  // the tile cache's own bound for turned boxes
-            const float lo[3] = {base.x - reach, base.y - half.y, base.z - reach};
-            const float hi[3] = {base.x + reach, base.y + half.y, base.z + reach};
+            const float half[3] = {shape.HalfExtents.x + grow, shape.HalfExtents.y + climb * 0.5f, shape.HalfExtents.z + grow};
+            const float base[3] = {shape.Center.x, shape.Center.y - climb * 0.5f, shape.Center.z};
+            std::copy(half, half + 3, obstacle.Half);
+            std::copy(base, base + 3, obstacle.Base);
+            // The rotation terms and the bounds of a turned box, exactly as the tile cache has them.
+            const float cosHalf = std::cos(0.5f * shape.Yaw);
+            const float sinHalf = std::sin(-0.5f * shape.Yaw);
+            obstacle.RotAux[0] = cosHalf * sinHalf;
+            obstacle.RotAux[1] = cosHalf * cosHalf - 0.5f;
+            const float reach = 1.41f * std::max(half[0], half[2]);
+            const float lo[3] = {base[0] - reach, base[1] - half[1], base[2] - reach};
+            const float hi[3] = {base[0] + reach, base[1] + half[1], base[2] + reach};
             std::copy(lo, lo + 3, bmin);
             std::copy(hi, hi + 3, bmax);
         }
-        const int tiles = TouchedTiles(bmin, bmax);
+        dtCompressedTileRef touched[MaxTouchedQuery];
+        int tiles = 0;
+        _tileCache->queryTiles(bmin, bmax, touched, &tiles, MaxTouchedQuery);
         if (tiles > DT_MAX_TOUCHED_TILES)
             Log::Warning("Navigation: obstacle on '" + owner + "' spans " + std::to_string(tiles) + " tiles and is carved into " +
                          std::to_string(DT_MAX_TOUCHED_TILES) + " only; raise NavBuildSettings.TileSize");
-        Reserve(std::min(tiles, DT_MAX_TOUCHED_TILES));
-        dtObstacleRef ref = 0;
-        const dtStatus status = shape.Cylinder ? _tileCache->addObstacle(&base.x, radius, height, &ref)
-                                               : _tileCache->addBoxObstacle(&base.x, &half.x, shape.Yaw, &ref);
-        if (dtStatusFailed(status))
-        {
+        obstacle.TouchedCount = std::min(tiles, DT_MAX_TOUCHED_TILES);
+        std::copy(touched, touched + obstacle.TouchedCount, obstacle.Touched);
+        const dtObstacleRef ref = _obstacles.Add(obstacle);
+        if (ref == 0)
             Log::Warning("Navigation: obstacle on '" + owner + "' is not carved: all " + std::to_string(_settings.MaxObstacles) +
                          " obstacle slots are in use (NavBuildSettings.MaxObstacles)");
-            return 0;
-        }
         return ref;
     }
 
     void NavTiledMesh::RemoveObstacle(dtObstacleRef ref)
     {
-        if (!_tileCache || ref == 0)
-            return;
-        const dtTileCacheObstacle* obstacle = _tileCache->getObstacleByRef(ref);
-        if (!obstacle)
-            return;
-        Reserve(obstacle->state == DT_OBSTACLE_PROCESSED ? obstacle->ntouched : DT_MAX_TOUCHED_TILES);
-        _tileCache->removeObstacle(ref);
+        if (_tileCache && ref != 0)
+            _obstacles.Remove(ref);
     }
 
-    void NavTiledMesh::Drain()
+    bool NavTiledMesh::RebuildTile(dtCompressedTileRef ref)
     {
-        bool upToDate = false;
+        const dtCompressedTile* tile = _tileCache->getTileByRef(ref);
+        if (!tile || !tile->header)
+            return false;
+        const dtTileCacheParams& params = *_tileCache->getParams();
+        struct Scratch
+        {
+            dtTileCacheAlloc* Alloc;
+            dtTileCacheLayer* Layer = nullptr;
+            dtTileCacheContourSet* Contours = nullptr;
+            dtTileCachePolyMesh* Mesh = nullptr;
+            ~Scratch()
+            {
+                dtFreeTileCacheLayer(Alloc, Layer);
+                dtFreeTileCacheContourSet(Alloc, Contours);
+                dtFreeTileCachePolyMesh(Alloc, Mesh);
+            }
+        } scratch{&_allocator};
+        const int climb = static_cast<int>(params.walkableClimb / params.ch);
+        if (dtStatusFailed(dtDecompressTileCacheLayer(&_allocator, &_compressor, tile->data, tile->dataSize, &scratch.Layer)))
+            return false;
+        dtTileCacheLayer& layer = *scratch.Layer;
+        const float* origin = tile->header->bmin;
+        for (const int slot : _obstacles.In(_tileCache->decodeTileIdTile(ref)))
+        {
+            const NavObstacle& o = _obstacles.At(slot);
+            if (o.Cylinder)
+                dtMarkCylinderArea(layer, origin, params.cs, params.ch, o.Base, o.Radius, o.Height, 0);
+            else
+                dtMarkBoxArea(layer, origin, params.cs, params.ch, o.Base, o.Half, o.RotAux, 0);
+        }
+        scratch.Contours = dtAllocTileCacheContourSet(&_allocator);
+        scratch.Mesh = dtAllocTileCachePolyMesh(&_allocator);
+        if (!scratch.Contours || !scratch.Mesh || dtStatusFailed(dtBuildTileCacheRegions(&_allocator, layer, climb)) ||
+            dtStatusFailed(dtBuildTileCacheContours(&_allocator, layer, climb, params.maxSimplificationError, *scratch.Contours)) ||
+            dtStatusFailed(dtBuildTileCachePolyMesh(&_allocator, *scratch.Contours, *scratch.Mesh)))
+            return false;
+
+        const dtTileCacheLayerHeader& header = *tile->header;
+        const dtTileRef existing = _navMesh->getTileRefAt(header.tx, header.ty, header.tlayer);
+        const dtTileCachePolyMesh& mesh = *scratch.Mesh;
+        if (mesh.npolys == 0)
+        {
+            // Carved away entirely: the location stays empty.
+            _navMesh->removeTile(existing, nullptr, nullptr);
+            return true;
+        }
+        dtNavMeshCreateParams create{};
+        create.verts = mesh.verts;
+        create.vertCount = mesh.nverts;
+        create.polys = mesh.polys;
+        create.polyAreas = mesh.areas;
+        create.polyFlags = mesh.flags;
+        create.polyCount = mesh.npolys;
+        create.nvp = DT_VERTS_PER_POLYGON;
+        create.walkableHeight = params.walkableHeight;
+        create.walkableRadius = params.walkableRadius;
+        create.walkableClimb = params.walkableClimb;
+        create.tileX = header.tx;
+        create.tileY = header.ty;
+        create.tileLayer = header.tlayer;
+        create.cs = params.cs;
+        create.ch = params.ch;
+        create.buildBvTree = false;
+        dtVcopy(create.bmin, header.bmin);
+        dtVcopy(create.bmax, header.bmax);
+        _process.process(&create, mesh.areas, mesh.flags);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&create, &data, &size))
+            return false;
+        _navMesh->removeTile(existing, nullptr, nullptr);
+        if (dtStatusFailed(_navMesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
+        {
+            dtFree(data);
+            return false;
+        }
+        return true;
+    }
+
+    void NavTiledMesh::RebuildQueuedTiles()
+    {
+        _obstacles.TakeQueuedTiles(_rebuild);
         bool failed = false;
-        while (!upToDate)
-            failed |= dtStatusFailed(_tileCache->update(0.0f, _navMesh.get(), &upToDate));
+        for (const dtCompressedTileRef ref : _rebuild)
+            failed |= !RebuildTile(ref);
         if (failed)
             Log::Warning("Navigation: rebuilding tiles around obstacles failed; some carving may be missing");
-        _pendingRequests = 0;
-        _pendingTiles = 0;
         _tilesChanged = true;
     }
 
@@ -310,7 +378,7 @@ namespace Engine
                 {
                     const dtCompressedTile* tile = _tileCache->getTileByRef(refs[i]);
                     if (tile && tile->header && !_navMesh->getTileAt(tx, tz, tile->header->tlayer))
-                        _tileCache->buildNavMeshTile(refs[i], _navMesh.get());
+                        RebuildTile(refs[i]);
                 }
             }
         }
@@ -320,8 +388,10 @@ namespace Engine
     {
         if (!_tileCache)
             return false;
-        if (_pendingRequests > 0)
-            Drain();
+        // Tiles first built here take their places in the order obstacles first touched them,
+        // the others after them in grid order.
+        if (_obstacles.HasQueuedTiles())
+            RebuildQueuedTiles();
         if (_missingTiles)
             BuildMissingTiles();
         const bool changed = _tilesChanged;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -16,6 +17,7 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavMeshTriangulation.h"
+#include "engine/nav/NavObstacleSet.h"
 #include "engine/nav/NavPath.h"
 
 namespace Engine
@@ -44,8 +46,9 @@ namespace Engine
         // 0 (logged, naming `owner`) when the obstacle cannot be added.
         dtObstacleRef AddObstacle(const NavCarveShape& shape, const std::string& owner);
         void RemoveObstacle(dtObstacleRef ref);
-        // Applies obstacle changes and builds missing tiles; true when Detour tiles changed
-        // (polygon references held elsewhere may then be stale).
+        // Applies every obstacle change since the last update, rebuilding each touched tile
+        // once, and builds missing tiles; true when Detour tiles changed (polygon references
+        // held elsewhere may then be stale).
         bool Update();
 
         // Exactly the nearest point of the mesh within maxDistance of `point`.
@@ -59,11 +62,10 @@ namespace Engine
         [[nodiscard]] const dtQueryFilter& Filter() const { return _filter; }
 
     private:
-        void Drain();
+        // Decompresses the tile's layer, marks the obstacles carving it and replaces its Detour tile.
+        bool RebuildTile(dtCompressedTileRef ref);
+        void RebuildQueuedTiles();
         void BuildMissingTiles();
-        [[nodiscard]] int TouchedTiles(const float* bmin, const float* bmax) const;
-        // Makes room in the tile cache's request queue for a request touching `tiles`.
-        void Reserve(int tiles);
         // The vertical extent of the polygons, recomputed after tiles change.
         void UpdateHeightRange() const;
         [[nodiscard]] std::optional<NavPoint> NearestFromAbove(const glm::vec3& point, float gap, float maxDistance) const;
@@ -84,10 +86,10 @@ namespace Engine
         std::unique_ptr<dtNavMesh, Deleters> _navMesh;
         std::unique_ptr<dtNavMeshQuery, Deleters> _query;
         dtQueryFilter _filter;
+        NavObstacleSet _obstacles;
+        std::vector<dtCompressedTileRef> _rebuild;
         bool _missingTiles = false;
         bool _tilesChanged = false;
-        int _pendingRequests = 0;
-        int _pendingTiles = 0;
         mutable bool _heightRangeKnown = false;
         mutable float _polyMinY = 0.0f;
         mutable float _polyMaxY = 0.0f;

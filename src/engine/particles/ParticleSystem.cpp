@@ -228,7 +228,7 @@ namespace Engine
 
     void ParticleSystem::Fields(FieldVisitor& v)
     {
-        v.Field("burstCount", BurstCount);
+        v.BoundedField("burstCount", BurstCount, 0, MaxParticleCount);
         v.Field("rateOverTime", RateOverTime);
         v.Field("loop", Loop);
         v.Field("duration", Duration);
@@ -256,6 +256,12 @@ namespace Engine
             {
                 Log::Error("ParticleSystem: \"maxParticles\" must not be negative; taking 0");
                 MaxParticles = 0;
+            }
+            if (MaxParticles > MaxParticleCount)
+            {
+                Log::Error("ParticleSystem: \"maxParticles\" " + std::to_string(MaxParticles) + " is above " +
+                           std::to_string(MaxParticleCount) + "; taking " + std::to_string(MaxParticleCount));
+                MaxParticles = MaxParticleCount;
             }
             std::stable_sort(ColorOverLife.begin(), ColorOverLife.end(),
                              [](const ParticleColorKey& a, const ParticleColorKey& b) { return a.Time < b.Time; });

@@ -46,6 +46,7 @@ namespace Engine
     class ParticleSystem final : public Component
     {
     public:
+        static constexpr int MaxParticleCount = 100000;  // a bound on authored counts
         int BurstCount = 10;         // emitted at once by Play
         float RateOverTime = 0.0f;   // particles per second while emitting
         bool Loop = false;           // emit at the rate until Stop (else for `Duration`)

@@ -8,6 +8,16 @@ namespace Engine
 {
     Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
+    void Component::SetFrameStepped(bool stepped)
+    {
+        if (stepped == _frameSteps)
+            return;
+        _frameSteps = stepped;
+        // A component already on an object (and still in its list) moves its tree's count.
+        if (_owner && IsAlive())
+            _owner->CountStepped(stepped ? 1 : -1);
+    }
+
     void Component::SetEnabled(bool enabled)
     {
         if (_enabled == enabled)

@@ -57,7 +57,7 @@ namespace Engine
                                                 !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         [[nodiscard]] bool FrameStepped() const { return _frameSteps; }
         // @warning For the engine's factories only.
-        void SetFrameStepped(bool stepped) { _frameSteps = stepped; }
+        void SetFrameStepped(bool stepped);
 
     private:
         friend class GameObject;

@@ -52,6 +52,8 @@ namespace Engine
     {
         component->_owner = this;
         Component& ref = *component;
+        if (ref.FrameStepped())
+            CountStepped(1);
         _components.push_back(std::move(component));
         if (runHooks)
             RunCreated(ref);
@@ -79,6 +81,8 @@ namespace Engine
             return;
         std::unique_ptr<Component> owned = std::move(*it);
         _components.erase(it);
+        if (owned->FrameStepped())
+            CountStepped(-1);
         HookScope::Retire(std::move(owned));
     }
 
@@ -145,6 +149,8 @@ namespace Engine
         if (!parent)
             return _scene->ReleaseRoot(*this);
         std::erase(parent->_children, &_transform);
+        if (_steppedInTree != 0)
+            parent->_owner->CountStepped(-_steppedInTree);
         auto& siblings = parent->_owner->_ownedChildren;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         std::unique_ptr<GameObject> owned = std::move(*it);
@@ -178,9 +184,15 @@ namespace Engine
             child->CollectComponents(out);
     }
 
+    void GameObject::CountStepped(int count)
+    {
+        for (Transform* t = &_transform; t; t = t->_parent)
+            t->_owner->_steppedInTree += count;
+    }
+
     void GameObject::CollectSteppedComponents(std::vector<Component*>& out) const
     {
-        if (!_activeSelf || !IsAlive())
+        if (_steppedInTree == 0 || !_activeSelf || !IsAlive())
             return;
         for (const auto& c : _components)
             if (c->FrameStepped() && c->Enabled() && c->IsAlive())

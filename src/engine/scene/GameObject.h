@@ -125,12 +125,17 @@ namespace Engine
         void SetSceneTree(Scene& scene);
         void SyncEnabledTree();
         void CollectComponents(std::vector<Ptr<Component>>& out) const;
+        // Adds `count` frame-stepped components to this object's subtree and its ancestors'.
+        void CountStepped(int count);
 
         std::string _name;
         Scene* _scene;
         Transform _transform{*this};
         bool _activeSelf = true;
         bool _dontDestroyOnLoad = false;
+        // Frame-stepped components in this subtree, enabled or not; the frame step skips
+        // subtrees without any.
+        int _steppedInTree = 0;
         std::vector<std::unique_ptr<Component>> _components;
         std::vector<std::unique_ptr<GameObject>> _ownedChildren;
     };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookScope.h"
@@ -55,7 +56,7 @@ namespace Engine
             return false;
         if (!list->is_array() || !std::all_of(list->begin(), list->end(), [](const auto& e) { return e.is_string(); }))
         {
-            Log::Error(assetPath + ": expected an array of scene asset paths, got " + list->dump());
+            Log::Error(assetPath + ": expected an array of scene asset paths, got " + DescribeJson(*list));
             return false;
         }
         SetBuildList(list->get<std::vector<std::string>>());

@@ -137,6 +137,8 @@ namespace Engine
             _parent = parent;
             parent->_children.push_back(this);
             parent->_owner->_ownedChildren.push_back(std::move(owned));
+            if (self._steppedInTree != 0)
+                parent->_owner->CountStepped(self._steppedInTree);
             if (&scene != self._scene)
                 self.SetSceneTree(scene);
         }

@@ -2,10 +2,14 @@
 #include "engine/ui/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/Input.h"
@@ -14,13 +18,17 @@ namespace Engine
 {
     namespace
     {
+        // Far beyond any run or screen; they keep times and positions finite as floats.
+        constexpr double MaxTime = 1.0e7;
+        constexpr double MaxPixels = 1.0e6;
+
         bool ReadNumber(const nlohmann::json& item, const char* field, const std::string& where, double& out)
         {
             const auto it = item.find(field);
             if (it == item.end() || !it->is_number())
             {
                 Log::Error(where + "." + field + ": expected a number" +
-                           (it == item.end() ? std::string(" (missing)") : ", got " + it->dump()));
+                           (it == item.end() ? std::string(" (missing)") : ", got " + DescribeJson(*it)));
                 return false;
             }
             out = it->get<double>();
@@ -40,7 +48,7 @@ namespace Engine
             else
             {
                 Log::Error(where + ".type: expected \"down\", \"move\" or \"up\"" +
-                           (it == item.end() ? std::string(" (missing)") : ", got " + it->dump()));
+                           (it == item.end() ? std::string(" (missing)") : ", got " + DescribeJson(*it)));
                 return false;
             }
             return true;
@@ -55,19 +63,26 @@ namespace Engine
 
     InputScript InputScript::Load(const std::string& path)
     {
-        std::ifstream file(path);
-        if (!file)
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+        {
+            Log::Error("InputScript " + path + ": cannot read it: it is a folder, not a file");
+            return InputScript({}, path);
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        if (!file || (!(text << file.rdbuf()) && std::filesystem::file_size(path, ec) != 0))
         {
             Log::Error("InputScript " + path + ": cannot open the file");
             return InputScript({}, path);
         }
-        const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-        if (json.is_discarded())
+        const JsonParseResult parsed = ParseJson(text.str());
+        if (!parsed.Ok())
         {
-            Log::Error("InputScript " + path + ": not valid JSON");
+            Log::Error("InputScript " + path + ": not valid JSON: " + parsed.Error);
             return InputScript({}, path);
         }
-        return Parse(json, path);
+        return Parse(parsed.Value, path);
     }
 
     InputScript InputScript::Parse(const nlohmann::json& json, const std::string& source)
@@ -85,7 +100,7 @@ namespace Engine
             const std::string where = "InputScript " + source + "[" + std::to_string(i) + "]";
             if (!item.is_object())
             {
-                Log::Error(where + ": expected an object, got " + item.dump());
+                Log::Error(where + ": expected an object, got " + DescribeJson(item));
                 continue;
             }
             Event e;
@@ -94,9 +109,16 @@ namespace Engine
             if (!ReadNumber(item, "t", where, e.Time) || !ReadType(item, where, e.Type) ||
                 !ReadNumber(item, "x", where, x) || !ReadNumber(item, "y", where, y))
                 continue;
-            if (e.Time < 0.0)
+            if (e.Time < 0.0 || e.Time > MaxTime)
             {
-                Log::Error(where + ".t: expected a time of 0 or more, got " + item["t"].dump());
+                Log::Error(where + ".t: expected a time from 0 to " + std::to_string(static_cast<long>(MaxTime)) +
+                           " seconds, got " + DescribeJson(item["t"]));
+                continue;
+            }
+            if (std::abs(x) > MaxPixels || std::abs(y) > MaxPixels)
+            {
+                Log::Error(where + ": expected x and y within " + std::to_string(static_cast<long>(MaxPixels)) +
+                           " pixels of the origin, got " + DescribeJson(item["x"]) + ", " + DescribeJson(item["y"]));
                 continue;
             }
             e.Position = glm::vec2(static_cast<float>(x), static_cast<float>(y));

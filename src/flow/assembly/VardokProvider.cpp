@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "flow/assembly/GameInit.h"
 #include "flow/assembly/TraceRecorders.h"
+#include "flow/handlers/LevelRewardSystem.h"
 #include "flow/handlers/OnGamePlayStateEnter.h"
 #include "flow/handlers/OnNextLevelEnter.h"
 #include "flow/handlers/OnRestartRoundEnter.h"
@@ -87,6 +88,20 @@ namespace Modules::Vardok
         v.Field("_feedbackConfig", _feedbackConfig);
     }
 
+    void VardokProvider::ReportMissingReferences() const
+    {
+        const std::string file = Path().empty() ? std::string("VardokProvider") : Path();
+        const auto check = [&file](bool present, const char* field, const char* type, const char* consequence) {
+            if (!present)
+                Engine::Log::Error(file + ": /" + field + ": no " + type + " (missing, unreadable or of another type); " + consequence);
+        };
+        check(_joystickConfig != nullptr, "_joystickConfig", "JoystickConfig", "the joystick uses its defaults");
+        check(_playerConfig != nullptr, "_playerConfig", "PlayerConfig", "the player cannot move, strike or level up");
+        check(_enemyConfig != nullptr, "_enemyConfig", "EnemyConfig", "enemies cannot choose targets, strike or level up");
+        check(_crowdConfig != nullptr, "_crowdConfig", "CrowdConfig", "no crowd is made");
+        check(_destructionPoints != nullptr, "_destructionPoints", "DestructionPoints", "props and crowd units pay 0 points");
+    }
+
     std::unique_ptr<Ecs::Systems> VardokProvider::GetSystems(Ecs::World& world, Ecs::Systems& endFrame, Ecs::Systems&)
     {
         auto group = std::make_unique<Ecs::Systems>(world, "VardokGame");
@@ -97,6 +112,12 @@ namespace Modules::Vardok
             Engine::SceneManager::Current().LoadScene(0);
             return group;
         }
+
+        // A missing tuning asset is named here once; the systems that take it run without it
+        // (each does nothing that needs it) rather than the game stopping.
+        ReportMissingReferences();
+        const auto playerProgression = _playerConfig ? _playerConfig->ProgressionConfig : nullptr;
+        const auto enemyProgression = _enemyConfig ? _enemyConfig->ProgressionConfig : nullptr;
 
         using namespace Player::Systems;
         using namespace Enemy::Systems;
@@ -144,8 +165,8 @@ namespace Modules::Vardok
         g.Add<PlayParticleOnDestroyEffector>();                                 // 32
         g.Add<ChangeMaterialOnDestroyEffector>();                               // 33
         g.Add<PuddleCleaner>(_puddleAliveTime);                                 // 34
-        g.Add<LevelChanger<Player::Components::Player>>(_playerConfig->ProgressionConfig); // 35
-        g.Add<LevelChanger<Enemy::Components::Enemy>>(_enemyConfig->ProgressionConfig);    // 36
+        g.Add<LevelChanger<Player::Components::Player>>(playerProgression);    // 35
+        g.Add<LevelChanger<Enemy::Components::Enemy>>(enemyProgression);       // 36
         g.Add<Diagnostics::LevelChangedTraceRecorder>();                        // (trace only)
         g.Add<CameraDistanceScaler>(10.0f, 10.0f);                              // 37
         g.Add<FOVUpdater>();                                                    // 38
@@ -159,6 +180,7 @@ namespace Modules::Vardok
         g.Add<EventGroup::StateCleanupSystem>();                                // 46
         g.Add<EventHandlers::OnRestartRoundEnter>();                            // 47
         g.Add<EventHandlers::OnNextLevelEnter>();                               // 48
+        g.Add<EventHandlers::LevelRewardSystem>();                              // (the level's reward)
         g.Add<EventHandlers::OnGamePlayStateEnter>();                           // 49
         g.Add<EventHandlers::OnRoundCompletedEnter>();                          // 50
         g.Add<EventHandlers::OnRoundFailedEnter>();                             // 51

@@ -55,5 +55,9 @@ namespace Modules::Vardok
         std::unique_ptr<Ecs::Systems> GetSystems(Ecs::World& world, Ecs::Systems& endFrame,
                                                  Ecs::Systems& mainSystems) override;
         void Fields(Engine::FieldVisitor& v);
+
+    private:
+        // Names each tuning field left empty (the reader has said why), with what it costs.
+        void ReportMissingReferences() const;
     };
 }

@@ -9,18 +9,17 @@ namespace Modules::Vardok
     void PelmoraAnalyticsEventDispatcher::Run()
     {
         Engine::IAnalytics& analytics = Engine::IAnalytics::Current();
-        const int level = PlayerLevel::ProgressionInfo::CurrentLevel + 1;
         if (!_nextLevelEnter->IsEmpty())
             analytics.MainMenuLoaded();
         if (!_gamePlayEnter->IsEmpty())
         {
             analytics.GameplayStarted();
-            analytics.LevelStarted(level);
+            analytics.LevelStarted(PlayerLevel::ProgressionInfo::CurrentLevel + 1);
         }
-        // Completion advances the number only later in the frame: this is the level just won.
+        // Only the start names its level: the end events belong to the level last started.
         if (!_roundCompletedEnter->IsEmpty())
-            analytics.LevelCompleted(level);
+            analytics.LevelCompleted();
         if (!_roundFailedEnter->IsEmpty() || !_roundRestartedEnter->IsEmpty())
-            analytics.LevelFailed(level);
+            analytics.LevelFailed();
     }
 }

@@ -15,6 +15,7 @@ namespace Modules::Vardok::Crowd::Data
     public:
         // A template whose root carries a CrowdUnitTemplate.
         std::shared_ptr<Engine::ObjectTemplate> CrowdUnitTemplateRef;
+        static constexpr int MaxUnits = 10000;  // a bound on authored counts (each unit is an object and an agent)
         int NumberOfUnit = 0;               // crowd units created when play starts
         float RunAwayRange = 0.0f;          // closer than this to a fighting unit: flee
         float ChangeTargetEverySec = 0.0f;  // longest time one wandering destination is kept
@@ -25,7 +26,7 @@ namespace Modules::Vardok::Crowd::Data
         void Fields(Engine::FieldVisitor& v)
         {
             v.Field("CrowdUnitTemplateRef", CrowdUnitTemplateRef);
-            v.Field("NumberOfUnit", NumberOfUnit);
+            v.BoundedField("NumberOfUnit", NumberOfUnit, 0, MaxUnits);
             v.Field("RunAwayRange", RunAwayRange);
             v.Field("ChangeTargetEverySec", ChangeTargetEverySec);
             v.Field("MoveSpeed", MoveSpeed);

@@ -24,6 +24,7 @@ namespace Modules::Vardok::UI::SceneComponents
         static constexpr float FadeInTime = 0.15f;
         static constexpr float HoldTime = 0.1f;
         static constexpr float FadeOutTime = 0.25f;
+        static constexpr float StackGap = 12.0f;      // canvas units between stacked phrases
 
         Engine::Ptr<Engine::Text> _getBigger;
         std::vector<Engine::Ptr<Engine::Text>> _phraseForEachStreak;
@@ -31,7 +32,9 @@ namespace Modules::Vardok::UI::SceneComponents
         // Puts HitPhraseView on the screen's entity.
         void Init(Ecs::World& world, Ecs::Entity screen) override;
         // Pops the phrase for `streak` up where `position` is seen by the main camera, tilted
-        // and drifting by a random amount; a phrase still popping is finished first.
+        // and drifting by a random amount; a pop-up of the same phrase still running is
+        // finished first. Other phrases still showing are not covered: the new one rises to
+        // above them instead.
         // @warning Nothing shows without a main camera or without the phrase's label.
         void Hitted(const glm::vec3& position, int streak) override;
         // Below 1 the "get bigger" phrase; else entry min(streak - 1, last); null for an empty list.
@@ -43,5 +46,23 @@ namespace Modules::Vardok::UI::SceneComponents
             v.Field("_phraseForEachStreak", _phraseForEachStreak);
         }
         [[nodiscard]] const char* TypeName() const override { return "HitPhraseUI"; }
+
+    private:
+        // Where a phrase's pop-up ends (its risen position), for as long as it is showing.
+        struct Shown
+        {
+            Engine::Ptr<Engine::Text> Label;
+            glm::vec3 End{0.0f};
+            float Tilt = 0.0f;
+        };
+
+        // How far `label`, ending its rise at `end` turned by `tilt`, must start higher to clear
+        // every other phrase still showing.
+        float StackedLift(const Engine::Text& label, glm::vec3 end, float tilt);
+        void Remember(const Engine::Ptr<Engine::Text>& label, const glm::vec3& end, float tilt);
+        // The upright box around the phrase at full size turned by `tilt` degrees.
+        [[nodiscard]] static glm::vec2 BoundsOf(const Engine::Text& label, float tilt);
+
+        std::vector<Shown> _shown;  // at most one entry per phrase
     };
 }

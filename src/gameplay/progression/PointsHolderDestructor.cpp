@@ -33,8 +33,15 @@ namespace Modules::Vardok::Progression::Systems
             const Ecs::Entity victim = _signal->GetEntity(i);
             const Components::Progression& v = _signal->Get1(i);
             const Ecs::Entity destroyer = _signal->Get2(i).Destroyer;
+            // A victim stops being a fighter whoever destroyed it: a destroyer that is gone, or
+            // that fell in this same frame (two units destroying each other), is simply not paid.
             if (!destroyer.IsAlive() || !destroyer.Has<Components::Progression>())
+            {
+                if (victim.Has<UnitMarker>())
+                    victim.Del<UnitMarker>();
+                victim.Del<Components::Progression>();
                 continue;
+            }
             Components::Progression& d = destroyer.Get<Components::Progression>();
 
             if (victim.Has<UnitMarker>())

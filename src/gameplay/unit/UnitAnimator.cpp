@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "gameplay/effects/LeftEffect.h"
 #include "gameplay/effects/Puddle.h"
 #include "gameplay/progression/DestructionTags.h"
 #include "levels/spawner/LevelEntityTag.h"
@@ -168,7 +169,10 @@ namespace Modules::Vardok::Unit::SceneComponents
 
     void UnitAnimator::Death()
     {
-        PlayParticle(_death);
+        if (_world)
+            PlayLeftEffect(*_world, _death);
+        else
+            PlayParticle(_death);
         PlayParticle(_puddle);
         if (!_puddle || !_world)
         {
@@ -192,12 +196,21 @@ namespace Modules::Vardok::Unit::SceneComponents
         sequence.SetTarget(*this).OnStart([self, unit] {
             if (!self || !unit)
                 return;
-            // The hole and the effect stay where the unit arrives instead of following it.
+            // The hole and the effect stay where the unit arrives instead of following it,
+            // and go when the arrival is over (or with the level).
             Engine::Transform* parent = unit->GetTransform().Parent();
             if (self->_hole)
+            {
                 self->_hole->GetTransform().SetParent(parent, true);
+                if (self->_world)
+                    LeaveWithLevel(*self->_world, *self->_hole, TeleportLength);
+            }
             if (self->_teleport)
+            {
                 self->_teleport->GetTransform().SetParent(parent, true);
+                if (self->_world)
+                    LeaveWithLevel(*self->_world, self->_teleport->Owner(), TeleportEffectStart + PlayLength(*self->_teleport));
+            }
             Engine::Tweens::Current().DelayedCall(
                 0.2f,
                 [unit] {
@@ -211,18 +224,18 @@ namespace Modules::Vardok::Unit::SceneComponents
                 true);
         });
         if (_hole)
-            sequence.Append(tweens.Scale(_hole->GetTransform(), glm::vec3(3.2f, 1.0f, 3.2f), 0.4f));
+            sequence.Append(tweens.Scale(_hole->GetTransform(), glm::vec3(3.2f, 1.0f, 3.2f), HoleOpenTime));
         else
-            sequence.AppendInterval(0.4f);
-        sequence.AppendInterval(0.1f)
+            sequence.AppendInterval(HoleOpenTime);
+        sequence.AppendInterval(TeleportEffectStart - HoleOpenTime)
             .AppendCallback([self] {
                 if (self && self->_teleport)
                     self->_teleport->Play();
             })
-            .AppendInterval(0.6f)
+            .AppendInterval(ArrivalTime - TeleportEffectStart)
             .AppendCallback([unitEntity] { unitEntity.Del<Vardok::Components::IgnoreTag>(); });
         if (_hole)
-            sequence.Append(tweens.Scale(_hole->GetTransform(), glm::vec3(0.01f), 0.7f));
+            sequence.Append(tweens.Scale(_hole->GetTransform(), glm::vec3(0.01f), TeleportLength - ArrivalTime));
     }
 
     void UnitAnimator::Fields(Engine::FieldVisitor& v)

@@ -25,6 +25,13 @@ namespace Modules::Vardok::Unit::SceneComponents
     class UnitAnimator final : public Engine::Component
     {
     public:
+        // The arrival of a later wave's unit, in seconds from its start: the hole opens, the
+        // teleport effect plays, the unit is in play, the hole has closed.
+        static constexpr float HoleOpenTime = 0.4f;
+        static constexpr float TeleportEffectStart = 0.5f;
+        static constexpr float ArrivalTime = 1.1f;
+        static constexpr float TeleportLength = 1.8f;
+
         Engine::Ptr<Engine::Animator> _animator;
         std::shared_ptr<Data::AnimatorConfig> _config;
         Engine::Ptr<Engine::ParticleSystem> _hit;
@@ -53,12 +60,14 @@ namespace Modules::Vardok::Unit::SceneComponents
         void MovementStart();
         void MovementStop();
         void Win();
-        // Death and puddle effects, and a puddle entity that the puddle cleaner removes.
+        // Death and puddle effects, and a puddle entity that the puddle cleaner removes; the
+        // death effect is left with the level until it has played out.
         // @warning The unit must have a puddle effect (logged and skipped otherwise).
         void Death();
         // Freezes the pose.
         void Stop();
-        // The arrival of a unit of a later wave through this animator's hole and teleport effect.
+        // The arrival of a unit of a later wave through this animator's hole and teleport effect,
+        // both left where the unit arrives until the arrival is over.
         void Teleport(Engine::GameObject& unitObject, Ecs::Entity unitEntity);
 
         // Moves the effect to the scene root (it stays where it is) and plays it; a missing

@@ -66,6 +66,10 @@ namespace Modules::LevelSpawner
             return;
         }
         const auto elements = CollectViewElements(*copy);
+        // The old level kept playing while this one loaded (a crushed passer-by, an effect):
+        // what it made meanwhile goes with it.
+        for (int i : *_levelEntity)
+            _world->Get<CleanEntityTag>(_levelEntity->GetEntity(i));
 
         const Ecs::Entity root = _world->NewEntity();
         ViewHub::ObjectView& view = _world->Get<ViewHub::ObjectView>(root);

@@ -1,7 +1,8 @@
 // Loads the level of a SpawnLevelSignal as an addressable object template, puts a copy in
 // the scene once it is loaded and at least 0.3 s have passed, binds its view elements to
 // level entities and announces it with LevelSpawnedSignal. The level it replaces is marked
-// with CleanEntityTag when the request is taken (SpawnedLevelCleanupSystem removes it).
+// with CleanEntityTag when the request is taken, and what that level made while the new one
+// loaded when the new one is put in place (SpawnedLevelCleanupSystem removes them).
 #pragma once
 
 #include <string>

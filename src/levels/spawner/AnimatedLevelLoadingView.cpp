@@ -2,6 +2,7 @@
 #include "levels/spawner/AnimatedLevelLoadingView.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace Modules::LevelSpawner
 {
@@ -24,6 +25,9 @@ namespace Modules::LevelSpawner
     void AnimatedLevelLoadingView::Hide()
     {
         _shown = false;
+        // What the level shows next (its start screen) takes the pointer at once, while the
+        // hide animation still plays over it.
+        SetTakesPointer(false);
         if (Engine::Animator* animator = _animator.Get())
             animator->Play(_hideCode, 0, 0.0f);
         else
@@ -41,6 +45,7 @@ namespace Modules::LevelSpawner
     void AnimatedLevelLoadingView::Enable()
     {
         Owner().SetActive(true);
+        SetTakesPointer(true);
         if (!_hasProgressView)
             return;
         if (Engine::Slider* slider = _progress.Get())
@@ -48,4 +53,10 @@ namespace Modules::LevelSpawner
     }
 
     void AnimatedLevelLoadingView::Disable() { Owner().SetActive(false); }
+
+    void AnimatedLevelLoadingView::SetTakesPointer(bool takes)
+    {
+        if (auto* raycaster = Owner().GetComponent<Engine::GraphicRaycaster>())
+            raycaster->SetEnabled(takes);
+    }
 }

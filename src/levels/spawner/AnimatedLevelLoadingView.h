@@ -30,10 +30,11 @@ namespace Modules::LevelSpawner
 
         // Enables the view; plays the show state when it was hidden.
         void Show() override;
-        // Plays the hide state; the object stays active until the animation disables it.
+        // Plays the hide state; the object stays active until the animation disables it, but
+        // lets the pointer through from now on.
         void Hide() override;
         void RecordProgress(float progress) override;
-        // Activates the view's object and resets the slider.
+        // Activates the view's object (taking the pointer again) and resets the slider.
         void Enable();
         // Deactivates the view's object.
         void Disable();
@@ -49,5 +50,9 @@ namespace Modules::LevelSpawner
             v.Field("_shown", _shown);
         }
         [[nodiscard]] const char* TypeName() const override { return "AnimatedLevelLoadingView"; }
+
+    private:
+        // The view's canvas raycaster, where it has one, on or off.
+        void SetTakesPointer(bool takes);
     };
 }

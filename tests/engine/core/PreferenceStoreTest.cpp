@@ -22,6 +22,14 @@ namespace Engine
         using Testing::TempFolder;
         using Testing::WriteFile;
 
+        std::string Repeat(const std::string& part, int times)
+        {
+            std::string out;
+            for (int i = 0; i < times; ++i)
+                out += part;
+            return out;
+        }
+
         class PreferenceStoreTest : public testing::Test
         {
         protected:
@@ -91,6 +99,70 @@ namespace Engine
                 EXPECT_TRUE(_log.Contains(LogLevel::Error, copies[0].string()));
                 std::filesystem::remove(copies[0]);
             }
+        }
+
+        TEST_F(PreferenceStoreTest, HostileFilesNeverStopTheStoreFromStarting)
+        {
+            struct Case
+            {
+                const char* Name;
+                std::string Content;
+                bool MovedAside;
+            };
+            const Case cases[] = {
+                {"a value nested 100,000 deep", "{\"vibro_enabled\": " + std::string(100000, '[') + std::string(100000, ']') + "}", true},
+                {"objects nested 30,000 deep", Repeat("{\"a\": ", 30000) + "1" + std::string(30000, '}'), true},
+                {"a number beyond a double", R"({"ls_current_level": 1e400})", true},
+                {"a long string value", "{\"c_wallet_0\": \"" + std::string(1 << 20, 'x') + "\", \"ls_current_level\": 4}", false},
+                {"a long key with a wrong value", "{\"" + std::string(1 << 20, 'k') + "\": [1], \"ls_current_level\": 4}", false},
+                {"a deep but allowed value", "{\"a\": " + std::string(60, '[') + std::string(60, ']') + ", \"ls_current_level\": 4}", false},
+            };
+            for (const Case& c : cases)
+            {
+                _log.Clear();
+                WriteFile(File(), c.Content);
+                PreferenceStore store(Folder());
+                ASSERT_EQ(_log.Messages(LogLevel::Error).size(), 1u) << c.Name;
+                const std::string message = _log.Messages(LogLevel::Error)[0];
+                EXPECT_LT(message.size(), 1000u) << c.Name << ": the value is not copied into the message";
+                EXPECT_TRUE(_log.Contains(LogLevel::Error, File().string())) << c.Name << ": " << message;
+                EXPECT_EQ(!CorruptCopies().empty(), c.MovedAside) << c.Name << ": " << message;
+                if (c.MovedAside)
+                {
+                    EXPECT_TRUE(store.Values().empty()) << c.Name;
+                    EXPECT_FALSE(std::filesystem::exists(File())) << c.Name << ": the next start reads no broken file";
+                    EXPECT_EQ(ReadFile(CorruptCopies()[0]), c.Content) << c.Name << ": the broken file is kept";
+                    EXPECT_TRUE(PreferenceStore(Folder()).Values().empty());
+                    std::filesystem::remove(CorruptCopies()[0]);
+                }
+                else
+                    EXPECT_EQ(store.GetInt("ls_current_level"), 4) << c.Name << ": the readable keys are kept";
+            }
+        }
+
+        TEST_F(PreferenceStoreTest, SavesThatKeepFailingAreReportedOnceAndRetriedOnEachWrite)
+        {
+            PreferenceStore store(Folder());
+            store.SetInt("c_wallet_0", 1);
+            ASSERT_TRUE(store.Save());
+            std::filesystem::create_directory(File().string() + ".tmp");
+            for (int i = 2; i <= 5; ++i)
+            {
+                store.SetInt("c_wallet_0", i);
+                EXPECT_FALSE(store.Save());
+            }
+            EXPECT_EQ(_log.Messages(LogLevel::Error).size(), 1u);
+            EXPECT_EQ(PreferenceStore(Folder()).GetInt("c_wallet_0"), 1);
+
+            std::filesystem::remove(File().string() + ".tmp");
+            store.SetInt("c_wallet_0", 6);
+            EXPECT_TRUE(store.Save()) << "the next write tries again";
+            EXPECT_TRUE(_log.Contains(LogLevel::Info, "saved again"));
+            EXPECT_EQ(PreferenceStore(Folder()).GetInt("c_wallet_0"), 6);
+
+            std::filesystem::create_directory(File().string() + ".tmp");
+            EXPECT_FALSE(store.Save());
+            EXPECT_EQ(_log.Messages(LogLevel::Error).size(), 2u) << "a new failure after a success is reported again";
         }
 
         TEST_F(PreferenceStoreTest, SecondCorruptFileGetsItsOwnName)

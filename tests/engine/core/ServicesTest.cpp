@@ -64,16 +64,16 @@ namespace Engine
             service.MainMenuLoaded();
             service.GameplayStarted();
             service.LevelStarted(1);
-            service.LevelCompleted(1);
-            service.LevelFailed(2);
+            service.LevelCompleted();
+            service.LevelFailed();
             IAnalytics::RemoveListener(id);
 
             const std::vector<AnalyticsEvent> expected = {
                 {AnalyticsEventKind::MainMenuLoaded, std::nullopt}, {AnalyticsEventKind::GameplayStarted, std::nullopt},
-                {AnalyticsEventKind::LevelStarted, 1}, {AnalyticsEventKind::LevelCompleted, 1},
-                {AnalyticsEventKind::LevelFailed, 2}};
+                {AnalyticsEventKind::LevelStarted, 1}, {AnalyticsEventKind::LevelCompleted, std::nullopt},
+                {AnalyticsEventKind::LevelFailed, std::nullopt}};
             EXPECT_EQ(analytics->Events(), expected);
-            EXPECT_EQ(heard, "main_menu_loaded gameplay_started level_started1 level_completed1 level_failed2 ");
+            EXPECT_EQ(heard, "main_menu_loaded gameplay_started level_started1 level_completed level_failed ");
         }
     }
 }

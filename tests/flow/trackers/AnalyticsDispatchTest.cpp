@@ -31,7 +31,7 @@ namespace FlowTest
         Foes[0].Destroy();
         for (int i = 0; i < 3; ++i)
             Step(1.0f);
-        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelCompleted, 1}}));
+        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelCompleted, std::nullopt}}));
 
         Enter<States::NextLevelState>();  // the completed screen's button
         Step();
@@ -44,12 +44,12 @@ namespace FlowTest
 
         Player.Destroy();
         Step();
-        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, 2}}));
+        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, std::nullopt}}));
 
         Enter<States::RestartRoundState>();
         Step();
         Step();
-        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, 2}}))
+        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, std::nullopt}}))
             << "the NextLevelState a restart enters is not reported";
     }
 
@@ -61,6 +61,6 @@ namespace FlowTest
         Enter<States::RoundFailedState>();
         Enter<States::RestartRoundState>();
         Step();
-        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, 1}}));
+        EXPECT_EQ(Reported(), (std::vector<AnalyticsEvent>{{Kind::LevelFailed, std::nullopt}}));
     }
 }

@@ -122,7 +122,7 @@ namespace CombatTest
         EXPECT_EQ(HitSignals(), 0);
     }
 
-    TEST_F(PointsAwardTest, ADestroyerThatIsGoneOrHasNoProgressionEarnsNothing)
+    TEST_F(PointsAwardTest, ADestroyerThatIsGoneOrHasNoProgressionEarnsNothingAndTheVictimStillFalls)
     {
         const Ecs::Entity gone = MakeUnit<EnemyMarker>(5, EnemyTable);
         const Ecs::Entity bare = World().NewEntity();
@@ -138,23 +138,31 @@ namespace CombatTest
         Award->Run();
 
         for (Ecs::Entity prop : {first, second, nobody})
-            EXPECT_TRUE(prop.Has<Progression>());
+            EXPECT_FALSE(prop.Has<Progression>()) << "destroyed, whoever did it";
         EXPECT_FALSE(bare.Has<RecalculateLevelSignal>());
         EXPECT_TRUE(Pulses().empty());
     }
 
-    TEST_F(PointsAwardTest, UnitsKillingEachOtherInOneFramePayOnlyTheFirstProcessed)
+    TEST_F(PointsAwardTest, UnitsKillingEachOtherInOneFrameBothStopBeingFightersAndOnlyTheFirstProcessedIsPaid)
     {
         const Ecs::Entity a = MakeUnit<EnemyMarker>(3, EnemyTable);
         const Ecs::Entity b = MakeUnit<EnemyMarker>(5, EnemyTable);
         Destroy(a, b);  // a joins the filter first
         Destroy(b, a);
+        const Ecs::Entity witness = MakeUnit<EnemyMarker>(1, EnemyTable);
+        Destroy(MakeUnit<EnemyMarker>(3, EnemyTable), witness);
 
         Award->Run();
 
-        EXPECT_FLOAT_EQ(b.Get<Progression>().Points, 20.0f);  // paid for a
-        EXPECT_FALSE(a.Has<Progression>());
-        EXPECT_TRUE(b.Has<UnitMarker>());  // b's killer had nothing left to be paid into
+        for (Ecs::Entity fallen : {a, b})
+        {
+            EXPECT_FALSE(fallen.Has<Progression>());
+            EXPECT_FALSE(fallen.Has<UnitMarker>());
+        }
+        // b's killer had nothing left to be paid into; a third unit's kill is paid as usual.
+        EXPECT_TRUE(b.Has<RecalculateLevelSignal>()) << "b was paid for a before it fell";
+        EXPECT_FALSE(a.Has<RecalculateLevelSignal>());
+        EXPECT_FLOAT_EQ(witness.Get<Progression>().Points, 20.0f);
     }
 
     TEST_F(PointsAwardTest, WithVibrationOffNoPulseIsSentAndTheRestHappens)

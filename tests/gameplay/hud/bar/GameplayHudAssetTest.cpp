@@ -48,10 +48,14 @@ namespace
 
         const auto* arrows = find.operator()<UI::SceneComponents::EnemyArrowsUI>("EnemyArrows");
         ASSERT_NE(arrows, nullptr);
-        ASSERT_EQ(arrows->_arrows.size(), 1u);
-        ASSERT_TRUE(arrows->_arrows[0]);
-        EXPECT_EQ(arrows->_arrows[0]->_numbers.size(), 1u);
-        EXPECT_EQ(arrows->_arrows[0]->_toColor.size(), 2u);
-        EXPECT_TRUE(arrows->_arrows[0]->_numberVisual);
+        ASSERT_GE(arrows->_arrows.size(), 6u);
+        for (const auto& arrow : arrows->_arrows)
+        {
+            ASSERT_TRUE(arrow);
+            EXPECT_EQ(arrow->_numbers.size(), 1u);
+            EXPECT_EQ(arrow->_toColor.size(), 2u);
+            EXPECT_TRUE(arrow->_numberVisual);
+            EXPECT_EQ(arrow->_numberVisual->GetTransform().Parent(), &arrow->GetTransform()) << "each slot has its own parts";
+        }
     }
 }
