@@ -1,6 +1,11 @@
-// ECS hot paths over 1M entities, beside a plain-array loop doing the two-component work.
+// ECS hot paths over 1M entities. The walks are timed beside a plain-array loop doing the same
+// work, alternated within each benchmark, and report `vs_plain` (walk time / plain time) so the
+// ratio survives a loaded machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <vector>
 
 #include "ecs/Ecs.h"
@@ -21,9 +26,15 @@ namespace
     {
         float X = 0.5f, Y = 0.5f, Z = 0.5f;
     };
+    struct Mass
+    {
+        float Value = 2;
+    };
     struct MarkTag
     {
     };
+
+    using Two = Ecs::Filter<Ecs::Inc<Pos, Vel>>;
 
     void Populate(Ecs::World& world, bool withAcc)
     {
@@ -33,8 +44,107 @@ namespace
             e.Get<Pos>();
             e.Get<Vel>();
             if (withAcc)
+            {
                 e.Get<Acc>();
+                e.Get<Mass>();
+            }
         }
+    }
+
+    // How the members of the walked filter were left before timing starts.
+    enum class Layout
+    {
+        Contiguous,  // made together, none left
+        OneLeaver,   // the first member left and came back: the last one fills its index
+        Churned,     // 10% destroyed at random and as many made again, the way a level plays
+    };
+
+    void Shape(Ecs::World& world, Layout layout)
+    {
+        Two& filter = world.GetFilter<Two>();
+        if (layout == Layout::OneLeaver)
+        {
+            const Ecs::Entity first = filter.GetEntity(0);
+            first.Del<Vel>();
+            first.Get<Vel>();
+        }
+        else if (layout == Layout::Churned)
+        {
+            std::vector<Ecs::Entity> all;
+            for (int i = 0; i < filter.Count(); ++i)
+                all.push_back(filter.GetEntity(i));
+            std::shuffle(all.begin(), all.end(), std::mt19937(7));
+            for (int i = 0; i < N / 10; ++i)
+                all[static_cast<std::size_t>(i)].Destroy();
+            for (int i = 0; i < N / 10; ++i)
+            {
+                Ecs::Entity e = world.NewEntity();
+                e.Get<Pos>();
+                e.Get<Vel>();
+            }
+        }
+    }
+
+    // The same work over plain arrays: the baseline of every walk below.
+    struct PlainTwo
+    {
+        std::vector<Pos> P = std::vector<Pos>(N);
+        std::vector<Vel> V = std::vector<Vel>(N);
+        void Run()
+        {
+            for (std::size_t i = 0; i < P.size(); ++i)
+            {
+                P[i].X += V[i].X * 0.016f;
+                P[i].Y += V[i].Y * 0.016f;
+                P[i].Z += V[i].Z * 0.016f;
+            }
+        }
+    };
+
+    inline void Step(Pos& p, const Vel& v)
+    {
+        p.X += v.X * 0.016f;
+        p.Y += v.Y * 0.016f;
+        p.Z += v.Z * 0.016f;
+    }
+
+    // Times `walk` (reported as the benchmark's time) and the plain loop in turn, in the same run.
+    template <typename Walk>
+    void VersusPlain(benchmark::State& state, Walk&& walk)
+    {
+        using Clock = std::chrono::steady_clock;
+        PlainTwo plain;
+        double walkSeconds = 0;
+        double plainSeconds = 0;
+        bool plainFirst = false;
+        for (auto _ : state)
+        {
+            plainFirst = !plainFirst;
+            double plainTime = 0;
+            if (plainFirst)
+            {
+                const auto t0 = Clock::now();
+                plain.Run();
+                benchmark::ClobberMemory();
+                plainTime = std::chrono::duration<double>(Clock::now() - t0).count();
+            }
+            const auto t0 = Clock::now();
+            walk();
+            benchmark::ClobberMemory();
+            const double walkTime = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!plainFirst)
+            {
+                const auto t1 = Clock::now();
+                plain.Run();
+                benchmark::ClobberMemory();
+                plainTime = std::chrono::duration<double>(Clock::now() - t1).count();
+            }
+            walkSeconds += walkTime;
+            plainSeconds += plainTime;
+            state.SetIterationTime(walkTime);
+        }
+        state.counters["vs_plain"] = walkSeconds / plainSeconds;
+        state.SetItemsProcessed(state.iterations() * N);
     }
 
     void CreateDestroyEntities(benchmark::State& state)
@@ -55,7 +165,7 @@ namespace
     void AddRemoveComponents(benchmark::State& state)
     {
         Ecs::World world;
-        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel>>>();
+        auto& filter = world.GetFilter<Two>();
         std::vector<Ecs::Entity> entities;
         for (int i = 0; i < N; ++i)
         {
@@ -89,93 +199,71 @@ namespace
     }
     BENCHMARK(IterateOne)->Unit(benchmark::kMillisecond);
 
-    void IterateTwo(benchmark::State& state)
+    // The game's idiom: range-for with Get1/Get2.
+    void IterateTwo(benchmark::State& state, Layout layout)
     {
         Ecs::World world;
         Populate(world, false);
-        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel>>>();
-        for (auto _ : state)
-        {
+        Two& filter = world.GetFilter<Two>();
+        Shape(world, layout);
+        VersusPlain(state, [&] {
+            for (int i : filter)
+                Step(filter.Get1(i), filter.Get2(i));
+        });
+    }
+    BENCHMARK_CAPTURE(IterateTwo, Contiguous, Layout::Contiguous)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(IterateTwo, OneLeaver, Layout::OneLeaver)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(IterateTwo, Churned, Layout::Churned)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    void EachTwo(benchmark::State& state, Layout layout)
+    {
+        Ecs::World world;
+        Populate(world, false);
+        Two& filter = world.GetFilter<Two>();
+        Shape(world, layout);
+        VersusPlain(state, [&] { filter.Each([](Pos& p, const Vel& v) { Step(p, v); }); });
+    }
+    BENCHMARK_CAPTURE(EachTwo, Contiguous, Layout::Contiguous)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(EachTwo, OneLeaver, Layout::OneLeaver)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(EachTwo, Churned, Layout::Churned)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    // The same walk through entity handles (`GetEntity(i).Get<T>()`), the path that checks
+    // liveness on every call; beside IterateTwo it shows what that check costs.
+    void HandleWalkTwo(benchmark::State& state)
+    {
+        Ecs::World world;
+        Populate(world, false);
+        Two& filter = world.GetFilter<Two>();
+        VersusPlain(state, [&] {
             for (int i : filter)
             {
-                Pos& p = filter.Get1(i);
-                const Vel& v = filter.Get2(i);
-                p.X += v.X * 0.016f;
-                p.Y += v.Y * 0.016f;
-                p.Z += v.Z * 0.016f;
+                const Ecs::Entity e = filter.GetEntity(i);
+                Step(world.Get<Pos>(e), world.Get<Vel>(e));
             }
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * N);
+        });
     }
-    BENCHMARK(IterateTwo)->Unit(benchmark::kMillisecond);
+    BENCHMARK(HandleWalkTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-    // The same work through Each, which runs straight through contiguous members; `scatter`
-    // first makes one member leave and rejoin, so no contiguous run is left to exploit.
-    void EachTwoWork(benchmark::State& state, bool scatter)
-    {
-        Ecs::World world;
-        Populate(world, false);
-        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel>>>();
-        if (scatter)
-        {
-            filter.GetEntity(0).Del<Vel>();
-            filter.GetEntity(0).Get<Vel>();
-        }
-        for (auto _ : state)
-        {
-            filter.Each([](Pos& p, const Vel& v) {
-                p.X += v.X * 0.016f;
-                p.Y += v.Y * 0.016f;
-                p.Z += v.Z * 0.016f;
-            });
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * N);
-    }
-    void EachTwo(benchmark::State& state) { EachTwoWork(state, false); }
-    BENCHMARK(EachTwo)->Unit(benchmark::kMillisecond);
-    void EachTwoScattered(benchmark::State& state) { EachTwoWork(state, true); }
-    BENCHMARK(EachTwoScattered)->Unit(benchmark::kMillisecond);
-
-    // Baseline: the same work as IterateTwo over two plain arrays.
-    void PlainArrayTwo(benchmark::State& state)
-    {
-        std::vector<Pos> pos(N);
-        std::vector<Vel> vel(N);
-        for (auto _ : state)
-        {
-            for (std::size_t i = 0; i < pos.size(); ++i)
-            {
-                pos[i].X += vel[i].X * 0.016f;
-                pos[i].Y += vel[i].Y * 0.016f;
-                pos[i].Z += vel[i].Z * 0.016f;
-            }
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * N);
-    }
-    BENCHMARK(PlainArrayTwo)->Unit(benchmark::kMillisecond);
-
-    void IterateThree(benchmark::State& state)
+    void IterateFour(benchmark::State& state)
     {
         Ecs::World world;
         Populate(world, true);
-        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel, Acc>>>();
+        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Pos, Vel, Acc, Mass>>>();
         for (auto _ : state)
         {
             for (int i : filter)
             {
                 Vel& v = filter.Get2(i);
                 const Acc& a = filter.Get3(i);
-                v.X += a.X;
+                const float m = filter.Get4(i).Value;
+                v.X += a.X * m;
                 filter.Get1(i).X += v.X;
             }
             benchmark::ClobberMemory();
         }
         state.SetItemsProcessed(state.iterations() * N);
     }
-    BENCHMARK(IterateThree)->Unit(benchmark::kMillisecond);
+    BENCHMARK(IterateFour)->Unit(benchmark::kMillisecond);
 
     // Every tenth member leaves during the walk and a newcomer joins; both are deferred.
     void IterateWithJoinsAndLeaves(benchmark::State& state)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "ecs/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
 #include "engine/core/Random.h"
@@ -32,6 +33,8 @@ namespace App
     Game::Game(const Options& options) : _options(options), _clock(std::make_shared<Engine::Clock>())
     {
         Engine::Clock::SetCurrent(_clock);
+        // What the ECS makes harmless (a Get through a dead handle) is an error in the engine log.
+        Ecs::SetErrorHandler([](const std::string& message) { Engine::Log::Error(message); });
         Engine::Application::SetCurrent(std::make_shared<Engine::Application>());  // focused, nothing pending
         if (_options.Seed)
             Engine::Random::Seed(*_options.Seed);

@@ -1,9 +1,8 @@
 // The vardok executable: parses the command line, boots the game and runs it headless
-// (fixed frame delta) or in a window.
+// (fixed frame delta) or in a window (real frame delta, or the fixed one when --dt is given).
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -29,17 +28,6 @@
 
 namespace
 {
-    // How many frames the run lasts: --frames, else --seconds, else --exit-after; headless
-    // runs without any of them stop after 10 s so that nothing runs forever by accident.
-    // The options' bounds keep the quotient far inside a long.
-    long FrameBudget(const App::Options& o)
-    {
-        if (o.Frames)
-            return *o.Frames;
-        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
-        return std::lround(seconds / o.FrameDelta);
-    }
-
     // Saves the store the options name again and again, each save a new generation of the
     // same keys, so that a crash test can kill the process in the middle of any save.
     int RunSaveLoop(const App::Options& o)
@@ -58,9 +46,20 @@ namespace
         return 0;
     }
 
+    // Headless runs keep the portrait reference screen unless --window names another.
+    void SizeHeadlessScreen(const App::Options& o)
+    {
+        if (!o.WindowGiven)
+            return;
+        Engine::Screen& screen = Engine::Screen::Current();
+        screen.Resize(o.WindowWidth, o.WindowHeight);
+        screen.Orientation = o.WindowHeight >= o.WindowWidth ? Engine::ScreenOrientation::Portrait
+                                                             : Engine::ScreenOrientation::LandscapeLeft;
+    }
+
     int RunHeadless(App::Game& game, const App::Options& o)
     {
-        const long frames = FrameBudget(o);
+        const long frames = App::FrameBudget(o);
         for (long i = 0; i < frames && !Engine::Application::Current().QuitRequested(); ++i)
             game.Frame(o.FrameDelta);
         return 0;
@@ -100,6 +99,10 @@ namespace
         Render::Window window(windowOptions);
         Render::Renderer renderer(window);
         Engine::Clock& clock = Engine::Clock::Current();
+        // A scripted run owns the pointer: the mouse, touch and direction keys go to a scratch
+        // input, so that a stray motion cannot make the replay differ from the headless one.
+        Engine::Input ignoredPointer;
+        Engine::Input& pointer = o.InputFile.empty() ? Engine::Input::Current() : ignoredPointer;
         bool screenshotTaken = false;
         auto last = std::chrono::steady_clock::now();
         long frames = 0;
@@ -107,9 +110,9 @@ namespace
         int drawCalls = 0;
         while (!window.QuitRequested() && !Engine::Application::Current().QuitRequested())
         {
-            window.PollEvents(Engine::Input::Current(), Engine::Screen::Current());
+            window.PollEvents(pointer, Engine::Screen::Current());
             const auto now = std::chrono::steady_clock::now();
-            const double delta = std::chrono::duration<double>(now - last).count();
+            const double delta = o.FixedDelta ? o.FrameDelta : std::chrono::duration<double>(now - last).count();
             last = now;
             game.Frame(delta);
             drawCalls = renderer.Draw(LoadedScenes()).DrawCalls;
@@ -122,6 +125,10 @@ namespace
             window.Present();
             ++frames;
             busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
+            if (o.Frames && frames >= *o.Frames)
+                break;
+            if (o.Seconds && (o.FixedDelta ? frames >= FrameBudget(o) : clock.UnscaledTime() >= *o.Seconds))
+                break;
             if (o.ExitAfter && clock.UnscaledTime() >= *o.ExitAfter)
                 break;
             const int fps = clock.TargetFrameRate() > 0 ? clock.TargetFrameRate() : 60;
@@ -157,6 +164,8 @@ int main(int argc, char** argv)
         return RunSaveLoop(options);
     try
     {
+        if (options.Headless)
+            SizeHeadlessScreen(options);
         App::Game game(options);
         // Before the boot, so that the sound switch loaded with the first scene mutes this device.
         if (!options.Headless)
@@ -173,6 +182,7 @@ int main(int argc, char** argv)
         {
             // No display (or no GL ES 3 context): play on headless so the run still means something.
             Engine::Log::Warning(std::string("App: no window (") + error.what() + "); running headless");
+            SizeHeadlessScreen(options);
             return RunHeadless(game, options);
         }
     }

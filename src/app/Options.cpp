@@ -33,23 +33,35 @@ namespace App
         }
     }
 
+    long FrameBudget(const Options& o)
+    {
+        if (o.Frames)
+            return *o.Frames;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
+        return std::lround(seconds / o.FrameDelta);
+    }
+
     std::string Usage()
     {
         return "usage: vardok [options]\n"
                "  --headless              run without a window (fixed frame delta)\n"
-               "  --frames N              stop after N frames\n"
-               "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
-               "  --dt SECONDS            headless frame delta, 0.0001 to 1 (default 1/60)\n"
+               "  --frames N              stop after N frames (windowed runs too)\n"
+               "  --seconds S             stop after S seconds (at most 1000000; windowed runs too)\n"
+               "  --dt SECONDS            fixed frame delta, 0.0001 to 1 (default 1/60 headless;\n"
+               "                          windowed runs use the real time between frames unless\n"
+               "                          it is given)\n"
                "  --seed N                seed of the global random generator\n"
                "  --prefs DIR             folder of the preference store\n"
                "  --assets DIR            assets folder\n"
                "  --scene PATH            start from this scene (asset path or file)\n"
-               "  --input FILE            scripted pointer input (JSON)\n"
+               "  --input FILE            scripted pointer input (JSON); in a window it replaces\n"
+               "                          the mouse, touch and direction keys\n"
                "  --trace FILE            write the JSON-lines trace\n"
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
-               "  --window WxH            window size (default 540x960)\n"
+               "  --window WxH            window size (default 540x960); headless runs take it as\n"
+               "                          their screen size (default 1080x1920)\n"
                "  --save-loop N           save the preference store N times and exit (crash tests)\n"
                "  --help                  this text\n";
     }
@@ -76,7 +88,8 @@ namespace App
                           "a whole number of frames, 0 or more"}},
             {"--seconds", {seconds(o.Seconds), secondsText.c_str()}},
             {"--dt", {[&](const std::string& v) {
-                          return ParseDouble(v, o.FrameDelta) && o.FrameDelta >= MinFrameDelta && o.FrameDelta <= MaxFrameDelta;
+                          return ParseDouble(v, o.FrameDelta) && o.FrameDelta >= MinFrameDelta && o.FrameDelta <= MaxFrameDelta &&
+                                 (o.FixedDelta = true);
                       },
                       "a frame delta from 0.0001 to 1 second"}},
             {"--seed", {[&](const std::string& v) { unsigned long long n = 0; return ParseInteger(v, n) && (o.Seed = n, true); },
@@ -95,7 +108,8 @@ namespace App
                               const auto x = v.find('x');
                               return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
                                      ParseInteger(v.substr(x + 1), o.WindowHeight) && o.WindowWidth >= 64 &&
-                                     o.WindowHeight >= 64 && o.WindowWidth <= 8192 && o.WindowHeight <= 8192;
+                                     o.WindowHeight >= 64 && o.WindowWidth <= 8192 && o.WindowHeight <= 8192 &&
+                                     (o.WindowGiven = true);
                           },
                           "WIDTHxHEIGHT, each from 64 to 8192"}},
         };

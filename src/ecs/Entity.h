@@ -26,8 +26,9 @@ namespace Ecs
         // The owning world, or nullptr when it no longer exists.
         [[nodiscard]] World* Owner() const { return WorldById(WorldId); }
 
-        // Component access; see World for the rules.
-        // @warning Only on an alive handle.
+        // Component access; see World for the rules. On a handle that is not alive, Get hands
+        // out a scratch value that belongs to no entity (and reports it), Has is false, Del and
+        // Destroy do nothing.
         template <typename T>
         T& Get() const;
         template <typename T>
@@ -40,11 +41,20 @@ namespace Ecs
     };
 }
 
+// Mixes the three fields through 64 bits (the splitmix64 finaliser), then narrows: well spread
+// and defined whatever the width of size_t.
 template <>
 struct std::hash<Ecs::Entity>
 {
     std::size_t operator()(const Ecs::Entity& e) const noexcept
     {
-        return (static_cast<std::size_t>(e.Generation) << 32) ^ e.Index ^ (static_cast<std::size_t>(e.WorldId) << 20);
+        std::uint64_t h = (static_cast<std::uint64_t>(e.Generation) << 32 | e.Index) ^
+                          static_cast<std::uint64_t>(e.WorldId) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t))
+            h ^= h >> 32;
+        return static_cast<std::size_t>(h);
     }
 };

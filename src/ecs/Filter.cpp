@@ -1,6 +1,9 @@
 // Filter membership with the deferred-change rule for walks in progress.
 #include "ecs/Filter.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "ecs/World.h"
 
 namespace Ecs
@@ -8,12 +11,6 @@ namespace Ecs
     FilterBase::FilterBase(World& world, std::vector<TypeId> include, std::vector<TypeId> exclude)
         : _world(&world), _include(std::move(include)), _exclude(std::move(exclude))
     {
-    }
-
-    Entity FilterBase::GetEntity(int i) const
-    {
-        const std::uint32_t index = _entities[static_cast<std::size_t>(i)];
-        return Entity{index, _world->GenerationOf(index), _world->Id()};
     }
 
     void FilterBase::ResolvePools()
@@ -57,9 +54,15 @@ namespace Ecs
             _indexOf.resize(std::max<std::size_t>(entity + 1, _indexOf.size() * 2), -1);
         if (_indexOf[entity] >= 0)
             return;
-        _contiguous = _entities.empty() || (_contiguous && entity == _entities.back() + 1);
+        if (_entities.empty())
+            _consecutiveFrom = entity;
+        if (_consecutive == Count() && entity == _consecutiveFrom + _consecutive)
+            ++_consecutive;
         _indexOf[entity] = static_cast<std::int32_t>(_entities.size());
         _entities.push_back(entity);
+        if (_runStarts.size() * 64 < _entities.size())
+            _runStarts.push_back(0);
+        MarkRunStart(_entities.size() - 1);
     }
 
     void FilterBase::Leave(std::uint32_t entity)
@@ -68,12 +71,54 @@ namespace Ecs
             return;
         const auto at = static_cast<std::size_t>(_indexOf[entity]);
         const std::uint32_t last = _entities.back();
-        if (at + 1 != _entities.size())
-            _contiguous = false;
+        // The run ends where the last member moves in (or, for the last member, where it was).
+        _consecutive = std::min(_consecutive, static_cast<int>(at));
         _entities[at] = last;
         _indexOf[last] = static_cast<std::int32_t>(at);
         _entities.pop_back();
         _indexOf[entity] = -1;
+        const std::size_t gone = _entities.size();
+        const std::uint64_t goneBit = std::uint64_t{1} << (gone % 64);
+        if (_runStarts[gone / 64] & goneBit)
+        {
+            _runStarts[gone / 64] &= ~goneBit;
+            --_runCount;
+        }
+        if (at < gone)
+        {
+            MarkRunStart(at);
+            if (at + 1 < gone)
+                MarkRunStart(at + 1);
+        }
+    }
+
+    void FilterBase::MarkRunStart(std::size_t at)
+    {
+        const bool starts = at == 0 || _entities[at] != _entities[at - 1] + 1;
+        std::uint64_t& word = _runStarts[at / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        if (starts != ((word & bit) != 0))
+        {
+            word ^= bit;
+            _runCount += starts ? 1 : -1;
+        }
+    }
+
+    std::size_t FilterBase::RunEnd(std::size_t from) const
+    {
+        const std::size_t count = _entities.size();
+        if (from + 1 >= count)
+            return count;
+        // Marks sit only below Count(): each leaver clears the mark of the position it frees.
+        std::size_t word = (from + 1) / 64;
+        std::uint64_t bits = _runStarts[word] & (~std::uint64_t{0} << ((from + 1) % 64));
+        while (bits == 0)
+        {
+            if (++word * 64 >= count)
+                return count;
+            bits = _runStarts[word];
+        }
+        return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     }
 
     void FilterBase::Lock()

@@ -5,10 +5,11 @@
 // applied in order when the outermost walk ends; the walk visits the count it began with.
 #pragma once
 
-#include <iterator>
-#include <utility>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ecs/ComponentType.h"
@@ -38,6 +39,8 @@ namespace Ecs
 
         [[nodiscard]] int Count() const { return static_cast<int>(_entities.size()); }
         [[nodiscard]] bool IsEmpty() const { return _entities.empty(); }
+        // Defined inline in World.h. A member destroyed during the walk in progress is reported
+        // by its own (dead) handle.
         // @warning 0 <= i < Count().
         [[nodiscard]] Entity GetEntity(int i) const;
         [[nodiscard]] const std::vector<TypeId>& Include() const { return _include; }
@@ -72,9 +75,16 @@ namespace Ecs
         void OnUnmatch(std::uint32_t entity);
         [[nodiscard]] bool Matches(std::uint32_t entity) const;
         [[nodiscard]] bool IsLocked() const { return _lockCount > 0; }
-        // True while the members are exactly the consecutive entity indices from the first one
-        // (the usual state of a filter whose entities were made together and none left early).
-        [[nodiscard]] bool IsContiguous() const { return _contiguous; }
+        // How many leading members are consecutive entity indices from the first one: all of
+        // them while the entities were made together and none left early, and up to the first
+        // hole a leaver's replacement made. Their components are read without the index lookup.
+        [[nodiscard]] int ConsecutivePrefix() const { return _consecutive; }
+        [[nodiscard]] bool IsContiguous() const { return _consecutive == Count(); }
+        // How many runs of consecutive entity indices the members form (1 when contiguous).
+        [[nodiscard]] std::size_t RunCount() const { return _runCount; }
+        // The end of the run of consecutive entity indices that starts at member `from`.
+        // @warning 0 <= from < Count().
+        [[nodiscard]] std::size_t RunEnd(std::size_t from) const;
         // Called once the typed filter has made sure its pools exist.
         void ResolvePools();
 
@@ -83,10 +93,14 @@ namespace Ecs
         void Unlock();
         World* _world;
         std::vector<std::uint32_t> _entities;
+        int _consecutive = 0;               // see ConsecutivePrefix
+        std::ptrdiff_t _consecutiveFrom = 0;  // the first member's entity index while the prefix is not empty
 
     private:
         void Join(std::uint32_t entity);
         void Leave(std::uint32_t entity);
+        // Sets or clears the run-start mark of member `at` from its neighbour.
+        void MarkRunStart(std::size_t at);
 
         struct Change
         {
@@ -98,9 +112,11 @@ namespace Ecs
         std::vector<IPool*> _includePools;
         std::vector<IPool*> _excludePools;
         std::vector<std::int32_t> _indexOf;  // entity index -> position, or -1
+        // Bit i: member i does not follow member i - 1's entity index (member 0 always starts one).
+        std::vector<std::uint64_t> _runStarts;
+        std::size_t _runCount = 0;
         std::vector<Change> _pending;
         int _lockCount = 0;
-        bool _contiguous = true;
     };
 
     template <typename IncList, typename ExcList = Exc<>>
@@ -121,16 +137,22 @@ namespace Ecs
         [[nodiscard]] Type<N>& Get(int i) const
         {
             static_assert(!IsTag<Type<N>>, "tags have no value to read");
-            return std::get<N>(_pools)->Value(_entities[static_cast<std::size_t>(i)]);
+            // The same element either way; over the consecutive prefix the address is linear
+            // in i, so a walk's loop splits there and its first part runs as a plain array loop.
+            // Every load is unconditional, so the compiler can hoist them out of the loop.
+            Type<N>* data = std::get<N>(_pools)->Data();
+            Type<N>* prefix = data + _consecutiveFrom;
+            const std::uint32_t* entities = _entities.data();
+            return i < _consecutive ? prefix[i] : data[entities[i]];
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
         [[nodiscard]] auto& Get2(int i) const { return Get<1>(i); }
         [[nodiscard]] auto& Get3(int i) const { return Get<2>(i); }
         [[nodiscard]] auto& Get4(int i) const { return Get<3>(i); }
 
-        // Calls fn(components...) for each member, with the same walk rules as a range-for.
-        // Over contiguous members it runs straight through the pools, which lets the compiler
-        // vectorise the body; use it for the hottest loops that do not need the entity.
+        // Calls fn(components...) for each member in filter order, with the same walk rules as
+        // a range-for. Each run of consecutive entity indices is walked straight through the
+        // pools, which lets the compiler vectorise the body.
         template <typename Fn>
         void Each(Fn&& fn)
         {
@@ -138,47 +160,40 @@ namespace Ecs
         }
 
     private:
+        // Runs shorter than this go through the index list: too short to pay for a loop of their
+        // own.
+        static constexpr std::size_t ShortRun = 8;
+
         template <typename Fn, std::size_t... N>
         void EachImpl(Fn& fn, std::index_sequence<N...>)
         {
             Lock();
+            // Membership changes are deferred while locked, so the list stays put; the pools may
+            // grow under fn, so their storage is read afresh for every member.
+            const std::uint32_t* entities = _entities.data();
             const std::size_t count = _entities.size();
-            const auto bases = std::make_tuple(Base(std::get<N>(_pools))...);
-            if (IsContiguous() && count > 0)
+            // Members scattered into short runs are walked through the index list in one loop.
+            const bool byRuns = RunCount() * ShortRun <= count;
+            for (std::size_t i = 0; i < count;)
             {
-                const std::uint32_t first = _entities[0];
-                const auto last = static_cast<std::uint32_t>(first + count);
-                for (std::uint32_t e = first; e < last; ++e)
-                    fn(At(std::get<N>(bases), e)...);
-            }
-            else
-            {
-                const std::uint32_t* entities = _entities.data();
-                for (std::size_t i = 0; i < count; ++i)
-                    fn(At(std::get<N>(bases), entities[i])...);
+                const std::size_t end = byRuns ? RunEnd(i) : count;
+                if (byRuns && end - i >= ShortRun)
+                {
+                    const std::uint32_t first = entities[i];
+                    const auto last = static_cast<std::uint32_t>(first + (end - i));
+                    for (std::uint32_t e = first; e < last; ++e)
+                        fn(std::get<N>(_pools)->Value(e)...);
+                }
+                else
+                {
+                    for (std::size_t k = i; k < end; ++k)
+                        fn(std::get<N>(_pools)->Value(entities[k])...);
+                }
+                i = end;
             }
             Unlock();
         }
 
-        // Raw storage for value types; the pool itself for tags, which hand out one value.
-        template <typename T>
-        static auto Base(Pool<T>* pool)
-        {
-            if constexpr (IsTag<T>)
-                return pool;
-            else
-                return pool->Data();
-        }
-        template <typename T>
-        static T& At(Pool<T>* tagPool, std::uint32_t e)
-        {
-            return tagPool->Value(e);
-        }
-        template <typename T>
-        static T& At(T* base, std::uint32_t e)
-        {
-            return base[e];
-        }
         std::tuple<Pool<Is>*...> _pools;
     };
 }

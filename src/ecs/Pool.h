@@ -10,6 +10,19 @@
 
 namespace Ecs
 {
+    namespace Detail
+    {
+        // The state a new component starts from.
+        template <typename T>
+        void ResetValue(T& value)
+        {
+            if constexpr (AutoResetComponent<T>)
+                value.AutoReset();
+            else
+                value = T{};
+        }
+    }
+
     class IPool
     {
     public:
@@ -64,6 +77,12 @@ namespace Ecs
         // @warning References stay valid until the next add of this type grows the pool.
         [[nodiscard]] T& Value(std::uint32_t entity) { return _items[entity]; }
         [[nodiscard]] T* Data() { return _items.data(); }
+        // What a Get through a dead handle hands out: a value of no entity, fresh on every call.
+        [[nodiscard]] T& Scratch()
+        {
+            Detail::ResetValue(_scratch);
+            return _scratch;
+        }
 
     private:
         void Grow(std::uint32_t entity)
@@ -75,6 +94,7 @@ namespace Ecs
                     _items[i].AutoReset();
         }
         std::vector<T> _items;
+        T _scratch{};
     };
 
     // Tags keep presence only; every read hands out the same empty value.
@@ -85,6 +105,7 @@ namespace Ecs
         void Add(std::uint32_t entity) override { MarkPresent(entity); }
         void Remove(std::uint32_t entity) override { _present[entity] = 0; }
         [[nodiscard]] T& Value(std::uint32_t) { return _value; }
+        [[nodiscard]] T& Scratch() { return _value; }
 
     private:
         T _value{};

@@ -2,6 +2,7 @@
 #include "ecs/World.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Ecs
 {
@@ -64,14 +65,6 @@ namespace Ecs
         return Entity{index, slot.Generation, _id};
     }
 
-    bool World::IsAlive(const Entity& entity) const
-    {
-        if (_destroyed || entity.WorldId != _id || entity.Index >= _slots.size())
-            return false;
-        const Slot& slot = _slots[entity.Index];
-        return slot.InUse && slot.Generation == entity.Generation;
-    }
-
     int World::ComponentCount(Entity entity) const
     {
         return IsAlive(entity) ? _slots[entity.Index].Components : 0;
@@ -129,10 +122,42 @@ namespace Ecs
     {
         Slot& slot = _slots[entity];
         slot.InUse = false;
-        ++slot.Generation;
         --_liveCount;
+        // A slot whose generation would wrap is retired: reusing it could bring an old handle
+        // back to life.
+        if (++slot.Generation == 0)
+            return;
         // A filter being walked may still list this index; reuse it only once every walk ends.
         (_locks > 0 ? _freeWhenUnlocked : _free).push_back(entity);
+    }
+
+    namespace
+    {
+        std::string Describe(const Entity& entity)
+        {
+            return "(index " + std::to_string(entity.Index) + ", generation " + std::to_string(entity.Generation) +
+                   ", world " + std::to_string(entity.WorldId) + ")";
+        }
+    }
+
+    void World::ReportDeadGet(const Entity& entity, TypeId id, std::string (*typeName)())
+    {
+        if (id >= _deadGetReported.size())
+            _deadGetReported.resize(id + 1, false);
+        if (_deadGetReported[id])
+            return;
+        _deadGetReported[id] = true;
+        const char* why = _destroyed ? "in a destroyed world" : entity.WorldId != _id ? "of another world" : "that is not alive";
+        ReportError("Ecs: Get<" + typeName() + "> on an entity " + why + " " + Describe(entity) +
+                    ": no entity was touched, the caller got a scratch value. Later cases for this type in this "
+                    "world are not reported.");
+    }
+
+    void Detail::ReportWorldlessGet(const Entity& entity, std::string (*typeName)())
+    {
+        const char* why = entity.IsNull() ? "the null handle" : "a handle whose world no longer exists";
+        ReportError("Ecs: Get<" + typeName() + "> on " + why + " " + Describe(entity) +
+                    ": the caller got a scratch value. Later cases for this type are not reported.");
     }
 
     void World::ReleaseLock()

@@ -3,12 +3,14 @@
 
 #include <cassert>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "ecs/ComponentType.h"
 #include "ecs/Entity.h"
+#include "ecs/Errors.h"
 #include "ecs/Filter.h"
 #include "ecs/Pool.h"
 
@@ -25,11 +27,15 @@ namespace Ecs
         [[nodiscard]] Entity NewEntity();
 
         // Get-or-add: a new component starts from its default (or, for a reset type, reset) state.
+        // On a handle that is not alive (destroyed, recycled slot, other or destroyed world) it
+        // touches no entity: it hands out a fresh scratch value and reports the misuse, once
+        // per component type.
         // @warning The reference stays valid until the next add of that type grows its pool.
         template <typename T>
         T& Get(Entity entity)
         {
-            assert(IsAlive(entity) && "Get on a dead entity");
+            if (!IsAlive(entity)) [[unlikely]]
+                return DeadGet<T>(entity);
             Pool<T>& pool = PoolOf<T>();
             if (!pool.Has(entity.Index))
                 AddComponent(entity.Index, pool, ComponentTypeId<T>());
@@ -51,7 +57,14 @@ namespace Ecs
         }
         // Removes every component (running reset hooks) and recycles the entity.
         void Destroy(Entity entity);
-        [[nodiscard]] bool IsAlive(const Entity& entity) const;
+        // Inline: every Get through a handle asks.
+        [[nodiscard]] bool IsAlive(const Entity& entity) const
+        {
+            if (_destroyed || entity.WorldId != _id || entity.Index >= _slots.size())
+                return false;
+            const Slot& slot = _slots[entity.Index];
+            return slot.InUse && slot.Generation == entity.Generation;
+        }
         [[nodiscard]] int ComponentCount(Entity entity) const;
 
         // The one filter instance for this include/exclude set; it starts with every current member.
@@ -88,19 +101,34 @@ namespace Ecs
         IPool& EnsurePool(TypeId id);
         void AddLock() { ++_locks; }
         void ReleaseLock();
-        [[nodiscard]] std::uint32_t GenerationOf(std::uint32_t index) const { return _slots[index].Generation; }
+        // The generation of the entity a filter lists at this index. A listed entity that is no
+        // longer alive died during the walk in progress (slots are reused only once every walk
+        // has ended), so it is the slot's previous generation: the handle stays dead for good.
+        [[nodiscard]] std::uint32_t MemberGeneration(std::uint32_t index) const
+        {
+            const Slot& slot = _slots[index];
+            return slot.InUse ? slot.Generation : slot.Generation - 1;
+        }
 
     private:
         struct Slot
         {
             std::uint32_t Generation = 1;
-            std::uint16_t Components = 0;
-            bool InUse = false;
+            // One per pool holding the entity: bounded by the number of component types.
+            std::uint32_t Components : 31 = 0;
+            std::uint32_t InUse : 1 = 0;
         };
         void AddComponent(std::uint32_t entity, IPool& pool, TypeId id);
         void RemoveComponent(std::uint32_t entity, TypeId id, bool destroyWhenEmpty);
         void Recycle(std::uint32_t entity);
         void RegisterFilter(std::unique_ptr<FilterBase> filter, std::type_index type);
+        template <typename T>
+        [[gnu::cold, gnu::noinline]] T& DeadGet(const Entity& entity)
+        {
+            ReportDeadGet(entity, ComponentTypeId<T>(), &TypeName<T>);
+            return PoolOf<T>().Scratch();
+        }
+        void ReportDeadGet(const Entity& entity, TypeId id, std::string (*typeName)());
 
         std::vector<Slot> _slots;
         std::vector<std::uint32_t> _free;
@@ -109,6 +137,7 @@ namespace Ecs
         std::vector<std::unique_ptr<IPool>> _pools;    // by type id; null where unused here
         std::vector<std::unique_ptr<FilterBase>> _filters;
         std::unordered_map<std::type_index, std::size_t> _filterByType;
+        std::vector<bool> _deadGetReported;  // by type id
         int _locks = 0;
         int _liveCount = 0;
         bool _destroyed = false;
@@ -116,8 +145,33 @@ namespace Ecs
     };
 
     // Entity member templates, defined once World is complete.
+    namespace Detail
+    {
+        [[gnu::cold]] void ReportWorldlessGet(const Entity& entity, std::string (*typeName)());
+
+        // What Get hands out through a handle whose world is gone (or the null handle).
+        template <typename T>
+        T& WorldlessScratch(const Entity& entity)
+        {
+            static bool reported = false;
+            if (!reported)
+            {
+                reported = true;
+                ReportWorldlessGet(entity, &TypeName<T>);
+            }
+            static T value{};
+            ResetValue(value);
+            return value;
+        }
+    }
+
     template <typename T>
-    T& Entity::Get() const { return Owner()->Get<T>(*this); }
+    T& Entity::Get() const
+    {
+        if (World* world = Owner())
+            return world->Get<T>(*this);
+        return Detail::WorldlessScratch<T>(*this);
+    }
     template <typename T>
     bool Entity::Has() const
     {
@@ -129,6 +183,12 @@ namespace Ecs
     {
         if (World* world = Owner())
             world->Del<T>(*this);
+    }
+
+    inline Entity FilterBase::GetEntity(int i) const
+    {
+        const std::uint32_t index = _entities[static_cast<std::size_t>(i)];
+        return Entity{index, _world->MemberGeneration(index), _world->Id()};
     }
 
     template <typename... Is, typename... Es>

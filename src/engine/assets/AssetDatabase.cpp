@@ -21,6 +21,9 @@ namespace Engine
 
     namespace
     {
+        // An asset path as messages show it: paths come from authored strings of any length.
+        std::string Shown(const std::string& path) { return ShortText(path, 160); }
+
         std::string FromSuffix(const std::string& referencedFrom)
         {
             return referencedFrom.empty() ? "" : " (referenced from " + referencedFrom + ")";
@@ -41,9 +44,9 @@ namespace Engine
                              const std::string& expected)
         {
             if (referencedFrom.empty())
-                Log::Error(path + ": is " + is + ", expected " + expected);
+                Log::Error(Shown(path) + ": is " + is + ", expected " + expected);
             else
-                Log::Error(referencedFrom + ": \"" + path + "\" is " + is + ", expected " + expected);
+                Log::Error(referencedFrom + ": \"" + Shown(path) + "\" is " + is + ", expected " + expected);
         }
     }
 
@@ -90,7 +93,7 @@ namespace Engine
         const auto status = std::filesystem::status(full, ec);
         if (status.type() == std::filesystem::file_type::directory)
         {
-            Log::Error(path + ": cannot open " + full + ": it is a folder" + FromSuffix(referencedFrom));
+            Log::Error(Shown(path) + ": cannot open " + Shown(full) + ": it is a folder" + FromSuffix(referencedFrom));
             return nullptr;
         }
         std::ifstream file(full, std::ios::binary);
@@ -100,14 +103,14 @@ namespace Engine
             // An empty file reads nothing too; the parser names that.
             if (!file || std::filesystem::file_size(full, ec) != 0)
             {
-                Log::Error(path + ": cannot open " + full + FromSuffix(referencedFrom));
+                Log::Error(Shown(path) + ": cannot open " + Shown(full) + FromSuffix(referencedFrom));
                 return nullptr;
             }
         }
         JsonParseResult parsed = ParseJson(text.str());
         if (!parsed.Ok())
         {
-            Log::Error(path + ": broken JSON: " + parsed.Error + FromSuffix(referencedFrom));
+            Log::Error(Shown(path) + ": broken JSON: " + parsed.Error + FromSuffix(referencedFrom));
             return nullptr;
         }
         return std::make_unique<json>(std::move(parsed.Value));

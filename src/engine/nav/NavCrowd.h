@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,6 +48,7 @@ namespace Engine
         [[nodiscard]] const std::vector<NavMeshAgent*>& Agents() const { return _agents; }
 
         bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
+        bool SetDestinations(NavMeshAgent& agent, std::span<const glm::vec3> targets);
         void ResetPath(NavMeshAgent& agent);
         [[nodiscard]] bool HasPath(const NavMeshAgent& agent) const;
         [[nodiscard]] bool PathPending(const NavMeshAgent& agent) const;
@@ -83,6 +85,8 @@ namespace Engine
         void Write(NavMeshAgent& agent, const dtCrowdAgent& state, float dt);
         [[nodiscard]] dtCrowdAgentParams Params(const NavMeshAgent& agent, const Steering& steering) const;
         [[nodiscard]] dtCrowdAgent* State(const NavMeshAgent& agent) const;
+        // False (logged once) for an agent off the mesh.
+        bool OnMesh(NavMeshAgent& agent);
 
         NavTiledMesh* _mesh = nullptr;
         std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
@@ -93,5 +97,6 @@ namespace Engine
         long long _repairedPaths = 0;
         std::vector<NavMeshAgent*> _agents;  // every registered agent, placed or not
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
+        std::vector<NavPoint> _goals;        // scratch of SetDestinations
     };
 }

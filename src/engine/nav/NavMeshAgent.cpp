@@ -33,6 +33,12 @@ namespace Engine
         return crowd && crowd->SetDestination(*this, target);
     }
 
+    bool NavMeshAgent::SetDestinations(std::span<const glm::vec3> targets)
+    {
+        NavCrowd* crowd = Crowd();
+        return crowd && crowd->SetDestinations(*this, targets);
+    }
+
     glm::vec3 NavMeshAgent::Destination() const { return _hasDestination ? _destination : GetTransform().Position(); }
 
     void NavMeshAgent::ResetPath()
