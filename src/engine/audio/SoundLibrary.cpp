@@ -53,65 +53,44 @@ namespace Engine
     void ToneRecipe::Fields(FieldVisitor& v)
     {
         WaveField(v, "tone", Wave);
-        v.Field("from", From);
-        v.Field("to", To);
-        v.Field("start", Start);
-        v.Field("duration", Duration);
-        v.Field("attack", Attack);
-        v.Field("volume", Volume);
+        v.BoundedField("from", From, 1.0, 20000.0);
+        v.BoundedField("to", To, 1.0, 20000.0);
+        v.BoundedField("start", Start, 0.0, 60.0);
+        v.BoundedField("duration", Duration, 0.0, 10.0);
+        v.BoundedField("attack", Attack, 0.0, 10.0);
+        v.BoundedField("volume", Volume, 0.0, 1.0);
         if (v.Reading())
-        {
-            From = std::max(From, 1.0f);
-            To = std::max(To, 1.0f);
-            Start = std::max(Start, 0.0f);
-            Duration = std::clamp(Duration, 0.0f, 10.0f);
-            Attack = std::clamp(Attack, 0.0f, Duration);
-        }
+            Attack = std::min(Attack, Duration);
     }
 
     void SoundRecipe::Fields(FieldVisitor& v)
     {
         v.Field("name", Name);
-        v.Field("volume", Volume);
+        v.BoundedField("volume", Volume, 0.0, 1.0);
         v.Field("tones", Tones);
     }
 
     void MusicVoice::Fields(FieldVisitor& v)
     {
         WaveField(v, "music voice", Wave);
-        v.Field("steps", Steps);
-        v.Field("volume", Volume);
+        v.BoundedField("steps", Steps, 1.0, 64.0);
+        v.BoundedField("volume", Volume, 0.0, 1.0);
         v.Field("notes", Notes);
-        if (v.Reading() && Steps < 1)
-        {
-            Log::Error("SoundLibrary: music voice: \"steps\" must be at least 1; taking 1");
-            Steps = 1;
-        }
     }
 
     void MusicRecipe::Fields(FieldVisitor& v)
     {
         v.Field("name", Name);
-        v.Field("bpm", Bpm);
-        v.Field("volume", Volume);
+        v.BoundedField("bpm", Bpm, 20.0, 400.0);
+        v.BoundedField("volume", Volume, 0.0, 1.0);
         v.Field("voices", Voices);
-        if (v.Reading() && !(Bpm >= 20.0f && Bpm <= 400.0f))
-        {
-            Log::Error("SoundLibrary: music \"" + Name + "\": \"bpm\" must be within 20..400; taking 110");
-            Bpm = 110.0f;
-        }
     }
 
     void SoundLibrary::Fields(FieldVisitor& v)
     {
-        v.Field("sampleRate", SampleRate);
+        v.BoundedField("sampleRate", SampleRate, 8000.0, 96000.0);
         v.Field("sounds", Sounds);
         v.Field("music", Music);
-        if (v.Reading() && (SampleRate < 8000 || SampleRate > 96000))
-        {
-            Log::Error("SoundLibrary: \"sampleRate\" must be within 8000..96000; taking 22050");
-            SampleRate = 22050;
-        }
     }
 
     void RegisterAudioTypes(TypeRegistry& types) { types.RegisterConfig<SoundLibrary>("SoundLibrary"); }
