@@ -38,9 +38,8 @@ namespace Modules::Pause::Components
     {
     };
 
-    // On one entity while the game is paused: the time scale to give back on resume.
+    // On one entity while the game is paused.
     struct GamePaused
     {
-        float TimeScale = 1.0f;
     };
 }

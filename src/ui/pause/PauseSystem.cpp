@@ -14,6 +14,9 @@ namespace Modules::Pause::Systems
     {
         if (_handlesBack)
             Engine::Application::Current().RemoveBackHandler();
+        // Torn down while paused (the scene went): time must not stay stopped.
+        if (_resumeScale)
+            Engine::Clock::Current().SetTimeScale(*_resumeScale);
     }
 
     void PauseSystem::Init()
@@ -59,7 +62,8 @@ namespace Modules::Pause::Systems
         if (!_paused->IsEmpty())
             return;
         Engine::Clock& clock = Engine::Clock::Current();
-        _world->NewEntity().Get<GamePaused>().TimeScale = clock.TimeScale();
+        _resumeScale = clock.TimeScale();
+        _world->NewEntity().Get<GamePaused>();
         clock.SetTimeScale(0.0f);
         UICoreECS::ShowScreenTag& show = _world->NewEntity().Get<UICoreECS::ShowScreenTag>();
         show.Layer = _screenLayer;
@@ -71,9 +75,9 @@ namespace Modules::Pause::Systems
     {
         if (_paused->IsEmpty())
             return;
-        const Ecs::Entity paused = _paused->GetEntity(0);
-        Engine::Clock::Current().SetTimeScale(paused.Get<GamePaused>().TimeScale);
-        paused.Destroy();
+        _paused->GetEntity(0).Destroy();
+        Engine::Clock::Current().SetTimeScale(_resumeScale.value_or(1.0f));
+        _resumeScale.reset();
         UICoreECS::ShowScreenTag& hide = _world->NewEntity().Get<UICoreECS::ShowScreenTag>();
         hide.Layer = _screenLayer;
         hide.ID = UICoreECS::ShowScreenTag::HideAll;

@@ -4,6 +4,8 @@
 // button, the back key (which toggles) and the window losing focus or being minimised.
 #pragma once
 
+#include <optional>
+
 #include "ecs/Ecs.h"
 #include "ui/pause/PauseSignals.h"
 
@@ -19,10 +21,12 @@ namespace Modules::Pause::Systems
         int _screenID;
         bool _away = false;  // the window was unfocused or minimised at the last run
         bool _handlesBack = false;
+        std::optional<float> _resumeScale;  // the time scale to give back, while paused
 
     public:
         // The pause panel is the screen (layer, ID) of the screen catalogue.
         PauseSystem(int screenLayer, int screenID) : _screenLayer(screenLayer), _screenID(screenID) {}
+        // Gives the back key back, and the time scale if still paused.
         ~PauseSystem() override;
 
         void Inject(Ecs::Injector& in) override { in(_world, _pause, _resume, _paused); }
