@@ -18,6 +18,7 @@
 namespace Engine
 {
     class FieldVisitor;
+    class TypeRegistry;
 
     enum class Waveform
     {
@@ -80,6 +81,5 @@ namespace Engine
     };
 
     // Registers "SoundLibrary" with the asset types.
-    class TypeRegistry;
     void RegisterAudioTypes(TypeRegistry& types);
 }
