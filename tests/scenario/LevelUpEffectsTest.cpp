@@ -9,6 +9,7 @@
 #include "scenario/HeadlessGame.h"
 #include "ui/core/ScreenComponents.h"
 #include "ui/screens/ECSUIScreen.h"
+#include "view/hub/ObjectView.h"
 
 using namespace Modules::Vardok;
 
@@ -35,15 +36,28 @@ TEST(LevelUpEffects, TheFirstRiseBurstsOnTheScreenAndRingsAroundThePlayerThenBot
     UI::SceneComponents::LevelUpBurstUI* burst = bursts.Get1(0).View.Get();
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(burst->Bursting());
-    Engine::Scene& scene = Engine::SceneManager::Current().ActiveScene();
-    const Engine::GameObject* ring = scene.Find("LevelUpRing");
+    // Beside the player, under the same parent, so that it goes with the level.
+    Engine::Transform& body = *player.Get<Modules::ViewHub::ObjectView>().Transform;
+    auto findRing = [&]() -> Engine::GameObject* {
+        const auto& siblings = body.Parent() ? body.Parent()->Children()
+                                             : std::vector<Engine::Transform*>{};
+        for (Engine::Transform* t : siblings)
+            if (t->Owner().Name() == "LevelUpRing")
+                return &t->Owner();
+        return Engine::SceneManager::Current().ActiveScene().Find("LevelUpRing");
+    };
+    Engine::GameObject* ring = findRing();
     ASSERT_NE(ring, nullptr) << "the ring is under the player's feet";
+    EXPECT_LT(glm::distance(glm::vec2(ring->GetTransform().Position().x, ring->GetTransform().Position().z),
+                            glm::vec2(body.Position().x, body.Position().z)),
+              0.5f);
     game.Frames(10);
     EXPECT_GT(burst->_label->Alpha(), 0.5f);
-    EXPECT_GT(scene.Find("LevelUpRing")->GetTransform().LocalScale.x, 1.0f) << "spreading";
+    ASSERT_NE(findRing(), nullptr);
+    EXPECT_GT(findRing()->GetTransform().LocalScale.x, 1.0f) << "spreading";
 
     game.Frames(90);
     EXPECT_FALSE(burst->Bursting());
     EXPECT_EQ(burst->_label->Alpha(), 0.0f);
-    EXPECT_EQ(scene.Find("LevelUpRing"), nullptr) << "the ring removed itself";
+    EXPECT_EQ(findRing(), nullptr) << "the ring removed itself";
 }

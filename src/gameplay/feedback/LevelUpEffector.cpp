@@ -40,8 +40,13 @@ namespace Modules::Vardok::Feedback::Systems
         const ViewHub::ObjectView& view = player.Get<ViewHub::ObjectView>();
         if (!view.SceneObject || !view.Transform)
             return;
-        Engine::Ptr<Engine::GameObject> ring = Engine::AssetDatabase::Current().Instantiate(
-            _config->LevelUpRing, view.SceneObject->OwnerScene(), view.Transform->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        // Beside the player (under the level's root when it has one), so that it goes with the level.
+        Engine::AssetDatabase& assets = Engine::AssetDatabase::Current();
+        const glm::vec3 at = view.Transform->Position();
+        const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+        Engine::Transform* parent = view.Transform->Parent();
+        Engine::Ptr<Engine::GameObject> ring = parent ? assets.Instantiate(_config->LevelUpRing, *parent, at, upright)
+                                                      : assets.Instantiate(_config->LevelUpRing, view.SceneObject->OwnerScene(), at, upright);
         if (!ring)
             return;
         Engine::Transform& transform = ring->GetTransform();
