@@ -21,6 +21,8 @@ namespace Modules::Vardok::Feedback::Data
         std::string CrowdSound;
         std::string EnemyDownSound;
         std::string StrikeSound;
+        // A strike of the player that meets something bigger (it fails).
+        std::string BlockedSound;
         std::string HitPhraseSound;
         std::string LevelUpSound;
         std::string WinSound;
@@ -45,6 +47,7 @@ namespace Modules::Vardok::Feedback::Data
             v.Field("crowdSound", CrowdSound);
             v.Field("enemyDownSound", EnemyDownSound);
             v.Field("strikeSound", StrikeSound);
+            v.Field("blockedSound", BlockedSound);
             v.Field("hitPhraseSound", HitPhraseSound);
             v.Field("levelUpSound", LevelUpSound);
             v.Field("winSound", WinSound);

@@ -1,4 +1,5 @@
-// The sounds of the player's strike, of a hit phrase, and of winning or losing the round.
+// The sounds of the player's strike (and of one that meets something bigger), of a hit
+// phrase, and of winning or losing the round.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace Modules::Vardok::Feedback::Systems
     class GameplaySoundEffector final : public Ecs::IRunSystem
     {
         Ecs::Filter<Ecs::Inc<Player::Components::Player, Weapon::Components::StartAttackSignal>>* _strike = nullptr;
+        Ecs::Filter<Ecs::Inc<Player::Components::Player, Unit::Components::FailedSignal>>* _blocked = nullptr;
         Ecs::Filter<Ecs::Inc<UI::Components::PlayerHittedSignal>>* _hit = nullptr;
         Ecs::Filter<Ecs::Inc<EventGroup::RoundCompletedState, EventGroup::StateEnter>>* _won = nullptr;
         Ecs::Filter<Ecs::Inc<EventGroup::RoundFailedState, EventGroup::StateEnter>>* _lost = nullptr;
@@ -24,7 +26,7 @@ namespace Modules::Vardok::Feedback::Systems
     public:
         explicit GameplaySoundEffector(std::shared_ptr<const Data::FeedbackConfig> config) : _config(std::move(config)) {}
 
-        void Inject(Ecs::Injector& in) override { in(_strike, _hit, _won, _lost); }
+        void Inject(Ecs::Injector& in) override { in(_strike, _blocked, _hit, _won, _lost); }
 
         void Run() override
         {
@@ -32,6 +34,8 @@ namespace Modules::Vardok::Feedback::Systems
                 return;
             if (!_strike->IsEmpty())
                 SoundService::PlaySound(_config->StrikeSound);
+            if (!_blocked->IsEmpty())
+                SoundService::PlaySound(_config->BlockedSound);
             if (!_hit->IsEmpty())
                 SoundService::PlaySound(_config->HitPhraseSound);
             if (!_won->IsEmpty())

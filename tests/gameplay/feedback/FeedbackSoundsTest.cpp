@@ -33,6 +33,7 @@ namespace
         c->CrowdSound = "crowd";
         c->EnemyDownSound = "enemy_down";
         c->StrikeSound = "strike";
+        c->BlockedSound = "blocked";
         c->HitPhraseSound = "hit_phrase";
         c->LevelUpSound = "level_up";
         c->WinSound = "win";
@@ -54,6 +55,7 @@ namespace
             pipe.OneFrame<Components::DestroySignal>()
                 .OneFrame<Weapon::Components::StartAttackSignal>()
                 .OneFrame<UI::Components::PlayerHittedSignal>()
+                .OneFrame<Unit::Components::FailedSignal>()
                 .OneFrame<Modules::EventGroup::StateEnter>()
                 .OneFrame<Progression::Components::LevelChangedSignal>();
             pipe.Init();
@@ -140,7 +142,7 @@ TEST_F(FeedbackTest, DestructionsSoundByVictimAndDestroyer)
     }
 }
 
-TEST_F(FeedbackTest, StrikeHitPhraseWinAndLoseAreHeardOncePerFrame)
+TEST_F(FeedbackTest, StrikeBlockedStrikeHitPhraseWinAndLoseAreHeardOncePerFrame)
 {
     Ecs::Entity player = Unit(0);
     player.Get<Player::Components::Player>();
@@ -156,6 +158,14 @@ TEST_F(FeedbackTest, StrikeHitPhraseWinAndLoseAreHeardOncePerFrame)
         pipe.World.NewEntity().Get<UI::Components::PlayerHittedSignal>();
     pipe.Step();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"strike", "hit_phrase"}));
+
+    enemy.Get<Unit::Components::FailedSignal>();
+    pipe.Step();
+    EXPECT_TRUE(Heard().empty()) << "an enemy's failed strike is not heard";
+    player.Get<Weapon::Components::StartAttackSignal>();
+    player.Get<Unit::Components::FailedSignal>();
+    pipe.Step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"strike", "blocked"})) << "the player hit something bigger";
 
     Ecs::Entity won = pipe.World.NewEntity();
     won.Get<Modules::EventGroup::RoundCompletedState>();
