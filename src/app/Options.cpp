@@ -33,23 +33,39 @@ namespace App
         }
     }
 
+    long FrameBudget(const Options& o)
+    {
+        if (o.Frames)
+            return *o.Frames;
+        const double fallback = o.Autoplay && o.BotRounds > 0 ? 600.0 : 10.0;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : fallback;
+        return std::lround(seconds / o.FrameDelta);
+    }
+
     std::string Usage()
     {
         return "usage: vardok [options]\n"
                "  --headless              run without a window (fixed frame delta)\n"
-               "  --frames N              stop after N frames\n"
-               "  --seconds S             stop after S seconds of game time (at most 1000000)\n"
-               "  --dt SECONDS            headless frame delta, 0.0001 to 1 (default 1/60)\n"
+               "  --frames N              stop after N frames (windowed runs too)\n"
+               "  --seconds S             stop after S seconds (at most 1000000; windowed runs too)\n"
+               "  --dt SECONDS            fixed frame delta, 0.0001 to 1 (default 1/60 headless;\n"
+               "                          windowed runs use the real time between frames unless\n"
+               "                          it is given)\n"
                "  --seed N                seed of the global random generator\n"
                "  --prefs DIR             folder of the preference store\n"
                "  --assets DIR            assets folder\n"
                "  --scene PATH            start from this scene (asset path or file)\n"
-               "  --input FILE            scripted pointer input (JSON)\n"
+               "  --input FILE            scripted pointer input (JSON); in a window it replaces\n"
+               "                          the mouse, touch and direction keys\n"
                "  --trace FILE            write the JSON-lines trace\n"
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
-               "  --window WxH            window size (default 540x960)\n"
+               "  --autoplay              a bot plays through the pointer\n"
+               "  --bot-skill S           the bot's skill, 0 to 1 (default 1)\n"
+               "  --bot-rounds N          stop once the bot has played N rounds\n"
+               "  --window WxH            window size (default 540x960); headless runs take it as\n"
+               "                          their screen size (default 1080x1920)\n"
                "  --save-loop N           save the preference store N times and exit (crash tests)\n"
                "  --help                  this text\n";
     }
@@ -76,7 +92,8 @@ namespace App
                           "a whole number of frames, 0 or more"}},
             {"--seconds", {seconds(o.Seconds), secondsText.c_str()}},
             {"--dt", {[&](const std::string& v) {
-                          return ParseDouble(v, o.FrameDelta) && o.FrameDelta >= MinFrameDelta && o.FrameDelta <= MaxFrameDelta;
+                          return ParseDouble(v, o.FrameDelta) && o.FrameDelta >= MinFrameDelta && o.FrameDelta <= MaxFrameDelta &&
+                                 (o.FixedDelta = true);
                       },
                       "a frame delta from 0.0001 to 1 second"}},
             {"--seed", {[&](const std::string& v) { unsigned long long n = 0; return ParseInteger(v, n) && (o.Seed = n, true); },
@@ -91,11 +108,16 @@ namespace App
             {"--exit-after", {seconds(o.ExitAfter), secondsText.c_str()}},
             {"--save-loop", {[&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 1 && (o.SaveLoop = n, true); },
                              "a whole number of saves, 1 or more"}},
+            {"--bot-skill", {[&](const std::string& v) { return ParseDouble(v, o.BotSkill) && o.BotSkill >= 0 && o.BotSkill <= 1; },
+                             "a skill from 0 to 1"}},
+            {"--bot-rounds", {[&](const std::string& v) { return ParseInteger(v, o.BotRounds) && o.BotRounds >= 0; },
+                              "a whole number of rounds, 0 or more"}},
             {"--window", {[&](const std::string& v) {
                               const auto x = v.find('x');
                               return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
                                      ParseInteger(v.substr(x + 1), o.WindowHeight) && o.WindowWidth >= 64 &&
-                                     o.WindowHeight >= 64 && o.WindowWidth <= 8192 && o.WindowHeight <= 8192;
+                                     o.WindowHeight >= 64 && o.WindowWidth <= 8192 && o.WindowHeight <= 8192 &&
+                                     (o.WindowGiven = true);
                           },
                           "WIDTHxHEIGHT, each from 64 to 8192"}},
         };
@@ -104,6 +126,8 @@ namespace App
             const std::string& arg = args[i];
             if (arg == "--headless")
                 o.Headless = true;
+            else if (arg == "--autoplay")
+                o.Autoplay = true;
             else if (arg == "--help" || arg == "-h")
                 o.Help = true;
             else if (auto it = valued.find(arg); it != valued.end())

@@ -12,7 +12,8 @@ namespace App
         bool Headless = false;
         std::optional<long> Frames;
         std::optional<double> Seconds;
-        double FrameDelta = 1.0 / 60.0;  // headless runs
+        double FrameDelta = 1.0 / 60.0;  // headless runs, and windowed ones with FixedDelta
+        bool FixedDelta = false;         // --dt given: every frame, windowed too, lasts FrameDelta
         std::optional<unsigned long long> Seed;
         std::string PrefsFolder;  // "" = the user's data folder
         std::string AssetsFolder; // "" = the built-in assets folder
@@ -26,6 +27,10 @@ namespace App
         std::optional<long> SaveLoop;
         int WindowWidth = 540;
         int WindowHeight = 960;
+        bool WindowGiven = false;  // --window given: headless runs take it as their screen size
+        bool Autoplay = false;    // the bot plays through the pointer
+        double BotSkill = 1.0;    // 0..1
+        int BotRounds = 0;        // stop once the bot has played this many rounds (0: no limit)
         bool Help = false;
     };
 
@@ -42,5 +47,9 @@ namespace App
     };
 
     [[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
+    // How many frames a headless run lasts: --frames, else --seconds, else --exit-after, else
+    // 10 s (so that nothing runs forever by accident; 600 s for a bot asked for a number of
+    // rounds). The options' bounds keep it in a long.
+    [[nodiscard]] long FrameBudget(const Options& options);
     [[nodiscard]] std::string Usage();
 }

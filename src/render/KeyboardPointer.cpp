@@ -36,9 +36,12 @@ namespace Render
         const glm::vec2 target = length > 0.0f ? centre + direction / length * radius : centre;
         if (!_dragging)
         {
+            // The press frame only presses: the joystick fixes its centre where the pointer
+            // is in that frame, so moving now would make the target the centre and read zero.
             input.Press(centre);
             _dragging = true;
             _last = centre;
+            return;
         }
         if (target != _last)
         {

@@ -91,7 +91,8 @@ namespace Render
 
     void Renderer::DrawOverlay(glm::ivec2 viewport, DrawStats& stats)
     {
-        // The overlay reports the scene and UI it sits on, not its own two draws.
+        // The overlay reports the scene and UI it sits on, not its own two draws. It sits in the
+        // bottom-left corner, clear of the HUD along the top.
         char line[160];
         std::snprintf(line, sizeof line, "draw calls %d  triangles %zu\nframe %.1f ms  draw %.1f ms", stats.DrawCalls,
                       stats.Triangles, _frameMs, _drawMs);

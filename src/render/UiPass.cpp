@@ -141,14 +141,14 @@ namespace Render
         AddQuad(toTarget, min, min + block, {0.0f, 1.0f}, {1.0f, 0.0f}, tint, ModeText, texture->Texture);
     }
 
-    void UiPass::DrawScreenLabel(const std::string& label, glm::vec2 topLeft, int pixelSize, glm::ivec2 viewport,
+    void UiPass::DrawScreenLabel(const std::string& label, glm::vec2 bottomLeft, int pixelSize, glm::ivec2 viewport,
                                  DrawStats& stats)
     {
         const TextTexture* texture = _text.Get(label, pixelSize, false, 0, LineAlign::Left);
         if (!texture)
             return;
         const glm::vec2 size(texture->Size);
-        const glm::vec2 min{topLeft.x, static_cast<float>(viewport.y) - topLeft.y - size.y};
+        const glm::vec2 min = bottomLeft;
         const glm::mat4 identity(1.0f);
         AddQuad(identity, min - glm::vec2(4.0f), min + size + glm::vec2(4.0f), {0, 0}, {1, 1}, {0, 0, 0, 0.6f},
                 ModeSolid, 0);

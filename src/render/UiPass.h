@@ -38,8 +38,9 @@ namespace Render
         void DrawWorldCanvases(const Engine::Camera& camera, DrawStats& stats);
         // Screen-space canvases over everything, in pixels of a viewport of this size.
         void DrawOverlayCanvases(glm::ivec2 viewport, DrawStats& stats);
-        // Text (lines split at newlines) at a pixel position (top-left corner) on a dark backing, over everything.
-        void DrawScreenLabel(const std::string& text, glm::vec2 topLeft, int pixelSize, glm::ivec2 viewport,
+        // Text (lines split at newlines) at a pixel position (bottom-left corner, origin bottom-left)
+        // on a dark backing, over everything.
+        void DrawScreenLabel(const std::string& text, glm::vec2 bottomLeft, int pixelSize, glm::ivec2 viewport,
                              DrawStats& stats);
 
     private:

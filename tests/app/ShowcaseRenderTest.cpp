@@ -56,8 +56,8 @@ TEST(ShowcaseRender, GroundPrimitivesAndStartScreenTextAppear)
     ASSERT_EQ(pic.Width, 540);
     ASSERT_EQ(pic.Height, 960);
 
-    // The green ground fills the lower middle, away from the primitives and the text.
-    EXPECT_GT(Count(pic, 20, 600, 90, 640, 90, 205, 95), 2000) << "ground";
+    // The green ground fills the lower middle, away from the primitives and the text's panels.
+    EXPECT_GT(Count(pic, 20, 560, 90, 600, 90, 205, 95), 2000) << "ground";
     // The blue box stands right of centre in the upper half of the ground.
     EXPECT_GT(Count(pic, 340, 300, 450, 420, 35, 140, 230), 1500) << "blue primitive";
     // "TAP TO START" is white text across the middle of the lower half.

@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "flow/assembly/GameInit.h"
+#include "flow/handlers/LevelRewardSystem.h"
 #include "flow/handlers/OnGamePlayStateEnter.h"
 #include "flow/handlers/OnNextLevelEnter.h"
 #include "flow/handlers/OnRestartRoundEnter.h"
@@ -36,6 +37,7 @@
 #include "gameplay/unit/Player.h"
 #include "gameplay/unit/UnitAnimator.h"
 #include "levels/progress/ProgressionInfo.h"
+#include "levels/reward/LevelReward.h"
 #include "levels/spawner/LevelSpawnedSignal.h"
 #include "support/Pipeline.h"
 #include "ui/core/ScreenComponents.h"
@@ -130,6 +132,7 @@ namespace FlowTest
             Pipe.Add<States::StateCleanupSystem>();                  // 46
             Pipe.Add<EventHandlers::OnRestartRoundEnter>();          // 47
             Pipe.Add<EventHandlers::OnNextLevelEnter>();             // 48
+            Pipe.Add<EventHandlers::LevelRewardSystem>();            // the level's reward
             Pipe.Add<EventHandlers::OnGamePlayStateEnter>();         // 49
             Pipe.Add<EventHandlers::OnRoundCompletedEnter>();        // 50
             Pipe.Add<EventHandlers::OnRoundFailedEnter>();           // 51

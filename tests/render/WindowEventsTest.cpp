@@ -120,8 +120,9 @@ namespace RenderTest
             const Picture shot = LoadPng((folder / "vardok-1.png").string());
             ASSERT_FALSE(shot.Pixels.empty());
             auto yellow = [](const Engine::Color& c) { return c.r > 0.7f && c.g > 0.7f && c.b < 0.6f; };
-            EXPECT_GT(shot.Count({0, 440}, {270, 480}, yellow), 30);
-            EXPECT_EQ(shot.Count({0, 0}, {270, 400}, yellow), 0);
+            // Bottom-left, clear of the HUD along the top.
+            EXPECT_GT(shot.Count({0, 0}, {270, 40}, yellow), 30);
+            EXPECT_EQ(shot.Count({0, 80}, {270, 480}, yellow), 0);
 
             Key(SDLK_F1);
             Frame();

@@ -21,18 +21,37 @@ namespace Engine
 
     namespace
     {
+        // An asset path as messages show it: paths come from authored strings of any length.
+        std::string Shown(const std::string& path) { return ShortText(path, 160); }
+
         std::string FromSuffix(const std::string& referencedFrom)
         {
             return referencedFrom.empty() ? "" : " (referenced from " + referencedFrom + ")";
         }
 
-        // What an object at the top of a file holds, judged by the key each asset kind has there.
-        std::string KindOf(const json& root)
+        enum class AssetKind
         {
-            if (const auto type = root.find("type"); type != root.end())
-                return "a config asset of type " + DescribeJson(*type);
-            if (root.contains("objects"))
-                return "a scene";
+            Config,
+            Scene,
+            Template
+        };
+
+        // What an object at the top of a file holds, judged by the key each asset kind has there.
+        AssetKind KindOf(const json& root)
+        {
+            if (root.contains("type"))
+                return AssetKind::Config;
+            return root.contains("objects") ? AssetKind::Scene : AssetKind::Template;
+        }
+
+        std::string Describe(AssetKind kind, const json& root)
+        {
+            switch (kind)
+            {
+            case AssetKind::Config: return "a config asset of type " + DescribeJson(root["type"]);
+            case AssetKind::Scene: return "a scene";
+            case AssetKind::Template: break;
+            }
             return "an object template";
         }
 
@@ -41,9 +60,9 @@ namespace Engine
                              const std::string& expected)
         {
             if (referencedFrom.empty())
-                Log::Error(path + ": is " + is + ", expected " + expected);
+                Log::Error(Shown(path) + ": is " + is + ", expected " + expected);
             else
-                Log::Error(referencedFrom + ": \"" + path + "\" is " + is + ", expected " + expected);
+                Log::Error(referencedFrom + ": \"" + Shown(path) + "\" is " + is + ", expected " + expected);
         }
     }
 
@@ -90,7 +109,7 @@ namespace Engine
         const auto status = std::filesystem::status(full, ec);
         if (status.type() == std::filesystem::file_type::directory)
         {
-            Log::Error(path + ": cannot open " + full + ": it is a folder" + FromSuffix(referencedFrom));
+            Log::Error(Shown(path) + ": cannot open " + Shown(full) + ": it is a folder" + FromSuffix(referencedFrom));
             return nullptr;
         }
         std::ifstream file(full, std::ios::binary);
@@ -100,14 +119,14 @@ namespace Engine
             // An empty file reads nothing too; the parser names that.
             if (!file || std::filesystem::file_size(full, ec) != 0)
             {
-                Log::Error(path + ": cannot open " + full + FromSuffix(referencedFrom));
+                Log::Error(Shown(path) + ": cannot open " + Shown(full) + FromSuffix(referencedFrom));
                 return nullptr;
             }
         }
         JsonParseResult parsed = ParseJson(text.str());
         if (!parsed.Ok())
         {
-            Log::Error(path + ": broken JSON: " + parsed.Error + FromSuffix(referencedFrom));
+            Log::Error(Shown(path) + ": broken JSON: " + parsed.Error + FromSuffix(referencedFrom));
             return nullptr;
         }
         return std::make_unique<json>(std::move(parsed.Value));
@@ -159,9 +178,9 @@ namespace Engine
         }
         // Another kind of asset is refused here and not cached, so that its rightful users
         // still load it as what it is.
-        if (const std::string kind = KindOf(*root); kind != "an object template")
+        if (const AssetKind kind = KindOf(*root); kind != AssetKind::Template)
         {
-            ReportWrongKind(path, referencedFrom, kind, "an object template");
+            ReportWrongKind(path, referencedFrom, Describe(kind, *root), "an object template");
             return nullptr;
         }
         auto tpl = std::make_shared<ObjectTemplate>(std::move(*root));
@@ -194,9 +213,9 @@ namespace Engine
             Remember(path, nullptr);
             return nullptr;
         }
-        if (const std::string kind = KindOf(*root); kind != "a scene")
+        if (const AssetKind kind = KindOf(*root); kind != AssetKind::Scene)
         {
-            ReportWrongKind(path, "", kind, "a scene {\"objects\": [...]}");
+            ReportWrongKind(path, "", Describe(kind, *root), "a scene {\"objects\": [...]}");
             return nullptr;
         }
         auto scene = std::make_shared<SceneAsset>(std::move(*root));
@@ -234,7 +253,7 @@ namespace Engine
         const auto type = root->find("type");
         if (type == root->end())
         {
-            ReportWrongKind(path, referencedFrom, KindOf(*root), "a config asset {\"type\": \"TypeName\", ...}");
+            ReportWrongKind(path, referencedFrom, Describe(KindOf(*root), *root), "a config asset {\"type\": \"TypeName\", ...}");
             return nullptr;
         }
         if (!type->is_string())

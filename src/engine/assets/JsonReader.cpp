@@ -315,7 +315,8 @@ namespace Engine
         if (!owner)
             return false;
         for (const auto& c : owner->Components())
-            if (c->IsAlive() && type.Fits(*c) && (!named || std::type_index(typeid(*c)) == named->Type))
+            if (const Component& component = *c; c->IsAlive() && type.Fits(component) &&
+                                                  (!named || std::type_index(typeid(component)) == named->Type))
             {
                 ref = PtrOf(c.get());
                 return true;
@@ -354,7 +355,8 @@ namespace Engine
             return false;  // the loader named the file and this reference
         if (!type.Fits(*asset))
         {
-            Error(Quoted(path) + " is a config of type " + _assets.Types().NameOf(typeid(*asset)) + ", expected " +
+            const Asset& held = *asset;
+            Error(Quoted(path) + " is a config of type " + _assets.Types().NameOf(typeid(held)) + ", expected " +
                   _assets.Types().NameOf(type.Type));
             return false;
         }

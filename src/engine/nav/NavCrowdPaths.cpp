@@ -15,15 +15,20 @@ namespace Engine
 {
     using namespace NavCrowdCommon;
 
+    bool NavCrowd::OnMesh(NavMeshAgent& agent)
+    {
+        if (agent._slot >= 0)
+            return true;
+        if (!agent._warnedOffMesh)
+            Log::Warning("Navigation: SetDestination on '" + agent.Owner().Name() + "' ignored: the agent is not on a navigation mesh");
+        agent._warnedOffMesh = true;
+        return false;
+    }
+
     bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target)
     {
-        if (agent._slot < 0)
-        {
-            if (!agent._warnedOffMesh)
-                Log::Warning("Navigation: SetDestination on '" + agent.Owner().Name() + "' ignored: the agent is not on a navigation mesh");
-            agent._warnedOffMesh = true;
+        if (!OnMesh(agent))
             return false;
-        }
         const std::optional<NavPoint> goal = _mesh->Nearest(target, DestinationSnapDistance);
         if (!goal)
             return false;
@@ -31,6 +36,52 @@ namespace Engine
         agent._hasDestination = true;
         agent._destination = goal->Position;
         return Plan(agent, *goal, reuse);
+    }
+
+    bool NavCrowd::SetDestinations(NavMeshAgent& agent, std::span<const glm::vec3> targets)
+    {
+        if (!OnMesh(agent) || targets.empty())
+            return false;
+        // A call whose target snaps to nothing changes nothing. A call whose goal lies more
+        // than ReuseDistance from the previous call's goal searches a fresh path from the
+        // agent's start, which no call moves, so it owes nothing to the calls before it.
+        // Goals are snapped from the last back to the last such jump.
+        _goals.clear();
+        bool jumped = false;
+        bool lastSnapped = false;  // the result is the last call's
+        for (std::size_t i = targets.size(); i-- > 0;)
+        {
+            const std::optional<NavPoint> goal = _mesh->Nearest(targets[i], DestinationSnapDistance);
+            if (!goal)
+                continue;
+            lastSnapped |= i + 1 == targets.size();
+            if (!_goals.empty() && glm::distance(goal->Position, _goals.back().Position) > ReuseDistance)
+            {
+                jumped = true;
+                break;
+            }
+            _goals.push_back(*goal);
+        }
+        if (_goals.empty())
+            return false;
+        // A start that needs recovering could fail to recover and keep what earlier calls
+        // left: then every call is made.
+        if (jumped && !_mesh->Query().isValidPolyRef(State(agent)->corridor.getFirstPoly(), &_mesh->Filter()))
+        {
+            bool planned = false;
+            for (const glm::vec3& target : targets)
+                planned = SetDestination(agent, target);
+            return planned;
+        }
+        bool planned = false;
+        for (std::size_t i = _goals.size(); i-- > 0;)
+        {
+            const bool reuse = agent._hasDestination && !(jumped && i + 1 == _goals.size());
+            agent._hasDestination = true;
+            agent._destination = _goals[i].Position;
+            planned = Plan(agent, _goals[i], reuse);
+        }
+        return planned && lastSnapped;
     }
 
     bool NavCrowd::Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse)
@@ -98,6 +149,21 @@ namespace Engine
             return false;
         }
         return Plan(agent, *goal, false);
+    }
+
+    bool NavCrowd::RemainingDistanceAtMost(const NavMeshAgent& agent, float distance)
+    {
+        const dtCrowdAgent* state = State(agent);
+        if (agent._hasDestination && !agent._remainingValid && state && state->targetState == DT_CROWDAGENT_TARGET_VALID)
+        {
+            // The remaining distance runs from the agent through the corners to the target
+            // clamped onto the corridor's last polygon, on which the target lies: it is at
+            // least the straight line to the target, less that clamp's rounding.
+            const float line = glm::distance(Vec(state->npos), Vec(state->corridor.getTarget()));
+            if (line > distance + EndSlack)
+                return false;
+        }
+        return RemainingDistance(agent) <= distance;
     }
 
     float NavCrowd::RemainingDistance(const NavMeshAgent& agent)

@@ -33,6 +33,12 @@ namespace Engine
         return crowd && crowd->SetDestination(*this, target);
     }
 
+    bool NavMeshAgent::SetDestinations(std::span<const glm::vec3> targets)
+    {
+        NavCrowd* crowd = Crowd();
+        return crowd && crowd->SetDestinations(*this, targets);
+    }
+
     glm::vec3 NavMeshAgent::Destination() const { return _hasDestination ? _destination : GetTransform().Position(); }
 
     void NavMeshAgent::ResetPath()
@@ -65,6 +71,13 @@ namespace Engine
         if (NavCrowd* crowd = Crowd())
             return crowd->RemainingDistance(*this);
         return _hasDestination ? std::numeric_limits<float>::infinity() : 0.0f;
+    }
+
+    bool NavMeshAgent::RemainingDistanceAtMost(float distance) const
+    {
+        if (NavCrowd* crowd = Crowd())
+            return crowd->RemainingDistanceAtMost(*this, distance);
+        return RemainingDistance() <= distance;
     }
 
     void NavMeshAgent::SetStopped(bool stopped)

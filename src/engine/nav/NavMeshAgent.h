@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <span>
+
 #include "engine/nav/NavPath.h"
 #include "engine/scene/Component.h"
 
@@ -44,6 +46,10 @@ namespace Engine
         // when the agent is not on the mesh (logged once) or no walkable ground lies
         // within 100 units of the target; the old path is then kept.
         bool SetDestination(const glm::vec3& target);
+        // The same as SetDestination with each target in turn (the result is the last call's),
+        // but only the path searches that decide the final path are made: when consecutive
+        // goals lie apart, every target before the last such jump is superseded unsearched.
+        bool SetDestinations(std::span<const glm::vec3> targets);
         // The point of the mesh the agent paths to; its own position when it has none.
         [[nodiscard]] glm::vec3 Destination() const;
         // Forgets the destination; the agent slows to a halt.
@@ -59,6 +65,9 @@ namespace Engine
         // while the path is pending or when no path could be found; 0 without a
         // destination. An unreachable destination gives the distance to the closest point.
         [[nodiscard]] float RemainingDistance() const;
+        // RemainingDistance() <= distance, without walking the path's corners when the
+        // straight line to the path's end is already longer.
+        [[nodiscard]] bool RemainingDistanceAtMost(float distance) const;
 
         // A stopped agent stands still at once but keeps its path; resuming walks on.
         [[nodiscard]] bool IsStopped() const { return _stopped; }
@@ -90,6 +99,7 @@ namespace Engine
 
         NavMeshWorld* _world = nullptr;
         int _slot = -1;
+        int _crowdIndex = -1;  // in the crowd's agent list
         bool _hasDestination = false;
         bool _stopped = false;
         bool _warnedOffMesh = false;

@@ -42,10 +42,19 @@ namespace Engine
         const Screen& screen = Screen::Current();
         if (screen.Width <= 0 || screen.Height <= 0 || ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f)
             return 1.0f;
-        const float byWidth = std::log2(static_cast<float>(screen.Width) / ReferenceResolution.x);
-        const float byHeight = std::log2(static_cast<float>(screen.Height) / ReferenceResolution.y);
+        const float byWidth = static_cast<float>(screen.Width) / ReferenceResolution.x;
+        const float byHeight = static_cast<float>(screen.Height) / ReferenceResolution.y;
+        switch (ScreenMatchMode)
+        {
+        case CanvasScreenMatch::Expand:
+            return std::min(byWidth, byHeight);
+        case CanvasScreenMatch::Shrink:
+            return std::max(byWidth, byHeight);
+        case CanvasScreenMatch::MatchWidthOrHeight:
+            break;
+        }
         const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
-        return std::exp2(byWidth + (byHeight - byWidth) * match);
+        return std::exp2(std::log2(byWidth) + (std::log2(byHeight) - std::log2(byWidth)) * match);
     }
 
     glm::vec2 Canvas::Size() const
@@ -237,6 +246,7 @@ namespace Engine
         v.Field("SortingOrder", SortingOrder);
         v.Field("ReferenceResolution", ReferenceResolution);
         v.Field("MatchWidthOrHeight", MatchWidthOrHeight);
+        v.Field("ScreenMatchMode", ScreenMatchMode);
         v.Field("WorldSize", WorldSize);
     }
 }

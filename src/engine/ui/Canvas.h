@@ -20,6 +20,14 @@ namespace Engine
         WorldSpace           // a rectangle placed in the world by the object's Transform
     };
 
+    // How an overlay canvas follows a screen whose shape differs from the reference.
+    enum class CanvasScreenMatch
+    {
+        MatchWidthOrHeight,  // blend of the width and height scales (MatchWidthOrHeight)
+        Expand,              // the smaller scale: the reference fits inside the screen, whatever its shape
+        Shrink               // the larger scale: the reference covers the screen
+    };
+
     class Canvas : public Component
     {
     public:
@@ -32,6 +40,9 @@ namespace Engine
         // 1 matches height, values between blend the two scales logarithmically.
         glm::vec2 ReferenceResolution{Screen::ReferenceWidth, Screen::ReferenceHeight};
         float MatchWidthOrHeight = 0.0f;
+        // Expand keeps a portrait layout whole on a landscape screen: the scale follows the
+        // shorter side, and the canvas grows wider than the reference instead of taller.
+        CanvasScreenMatch ScreenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
 
         // World space: the canvas rectangle's size in the object's local units; zero leaves
         // one canvas unit per local unit. The canvas rectangle is its RectTransform's size
@@ -71,7 +82,8 @@ namespace Engine
         [[nodiscard]] static std::vector<Canvas*> InDrawOrder();
 
         // Authored as RenderMode (0 overlay, 1 world space), SortingOrder, ReferenceResolution,
-        // MatchWidthOrHeight, WorldSize.
+        // MatchWidthOrHeight, ScreenMatchMode (0 match width or height, 1 expand, 2 shrink),
+        // WorldSize.
         void Fields(FieldVisitor& v);
         void OnEnable() override;
         void OnDisable() override;

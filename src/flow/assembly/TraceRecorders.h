@@ -1,6 +1,6 @@
-// Read-only observers that write the trace's `destroyed` and `level_changed` events. They sit
-// in the gameplay order where the facts are complete (after the destruction requests, and
-// after the level changers) and change nothing.
+// Read-only observers that write the trace's `destroyed`, `level_changed` and `player_pose`
+// events. They sit in the gameplay order where the facts are complete (after the destruction
+// requests, after the level changers, after the player's step) and change nothing.
 #pragma once
 
 #include "ecs/Filter.h"
@@ -12,6 +12,9 @@
 #include "gameplay/unit/CrowdUnit.h"
 #include "gameplay/unit/Enemy.h"
 #include "gameplay/unit/Player.h"
+#include "input/joystick/JoystickData.h"
+#include "root/time/TimeService.h"
+#include "view/hub/ObjectView.h"
 
 namespace Modules::Vardok::Diagnostics
 {
@@ -34,5 +37,23 @@ namespace Modules::Vardok::Diagnostics
     private:
         Ecs::Filter<Ecs::Inc<Progression::Components::LevelChangedSignal, Progression::Components::Progression>>*
             _signal = nullptr;
+    };
+
+    // Where the player is, which way it faces and what the stick says, once per period of
+    // game time (the first frame at or after each multiple of the period), while a player
+    // is on the field.
+    class PlayerPoseTraceRecorder final : public Ecs::IRunSystem
+    {
+    public:
+        explicit PlayerPoseTraceRecorder(float period) : _period(period) {}
+        void Inject(Ecs::Injector& in) override { in(_player, _joystick, _time); }
+        void Run() override;
+
+    private:
+        Ecs::Filter<Ecs::Inc<Player::Components::Player, ViewHub::ObjectView>>* _player = nullptr;
+        Ecs::Filter<Ecs::Inc<Joystick::JoystickData>>* _joystick = nullptr;
+        Utils::TimeService* _time = nullptr;
+        float _period;
+        double _next = 0.0;
     };
 }

@@ -129,6 +129,7 @@ namespace Modules::Vardok
         g.Add<Joystick::JoystickSystem>(_joystickConfig);                       // 6
         g.Add<Joystick::UI::JoysitckPanelDrawer>(_joystickConfig);              // 7
         g.Add<PlayerInputProcessing>(_playerConfig);                            // 8
+        g.Add<Diagnostics::PlayerPoseTraceRecorder>(PlayerPosePeriod);          // (trace only)
         g.Add<PlayerAttackProcessing>(_playerConfig);                           // 9
         g.Add<AdditionalSpawnTracker>();                                        // 10
         g.Add<RemoveAgroOnFewEnemy>(_enemyConfig);                              // 11

@@ -38,6 +38,8 @@ namespace Modules::Vardok
             "<color=darkblue>Orvanel:</color> App container not initialized, resolved via init scene load\n"
             "LOOK AT: docs/architecture.md#game-modules-and-the-root";
         static constexpr float GroundHeight = 9.23f;
+        // Game seconds between two `player_pose` trace events.
+        static constexpr float PlayerPosePeriod = 0.5f;
 
         float _puddleAliveTime = 5.0f;
         std::shared_ptr<Joystick::JoystickConfig> _joystickConfig;

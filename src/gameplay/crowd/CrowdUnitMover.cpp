@@ -54,21 +54,26 @@ namespace Modules::Vardok::Crowd::Systems
 
         const float range = _crowdConfig->RunAwayRange;
         const glm::vec3 position = view.Transform->Position();
+        _fleeTargets.clear();
         for (int u : *_units)
         {
             const ViewHub::ObjectView& unit = _units->Get2(u);
             if (!unit.SceneObject)
                 continue;
             _direction = position - unit.Transform->Position();
+            // The direction alone, as a point seen from the world origin.
             if (glm::dot(_direction, _direction) < range * range)
-            {
-                // The direction alone, as a point seen from the world origin.
-                agent->SetDestination(Normalized(_direction) * FleeDistance);
-                move.TargetedTime = _time->Time;
-            }
+                _fleeTargets.push_back(Normalized(_direction) * FleeDistance);
+        }
+        if (!_fleeTargets.empty())
+        {
+            // One destination after another in filter order, the last deciding; only the
+            // searches that shape the final path are made.
+            agent->SetDestinations(_fleeTargets);
+            move.TargetedTime = _time->Time;
         }
 
-        if (agent->RemainingDistance() <= agent->StoppingDistance || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
+        if (agent->RemainingDistanceAtMost(agent->StoppingDistance) || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
         {
             agent->SetDestination(navmesh.GetRandomNavMeshLocation());
             move.TargetedTime = _time->Time;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,7 @@ namespace Modules::Vardok::Crowd::Systems
         float _checkDelta;
         float _lastChecked = 0.0f;
         glm::vec3 _direction{0.0f};
+        std::vector<glm::vec3> _fleeTargets;  // of the unit being steered; reused
 
     public:
         // Distance of a flee destination from the world origin.

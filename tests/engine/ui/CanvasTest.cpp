@@ -15,6 +15,7 @@ namespace Engine::Testing
             float Match;
             float Scale;
             glm::vec2 Size;
+            CanvasScreenMatch Mode = CanvasScreenMatch::MatchWidthOrHeight;
         };
 
         const ScaleCase ScaleCases[] = {
@@ -26,6 +27,13 @@ namespace Engine::Testing
             {"TallerBlend", 1080, 2160, 0.5f, 1.0606602f, {1018.2338f, 2036.4675f}},
             {"LandscapeMatchWidth", 1920, 1080, 0.0f, 1.7777778f, {1080, 607.5f}},
             {"MatchClampedAboveOne", 1080, 2400, 3.0f, 1.25f, {864, 1920}},
+            // Expand: the shorter side decides, and the whole reference stays on screen.
+            {"ExpandReference", 1080, 1920, 0.0f, 1.0f, {1080, 1920}, CanvasScreenMatch::Expand},
+            {"ExpandHalfSize", 540, 960, 0.0f, 0.5f, {1080, 1920}, CanvasScreenMatch::Expand},
+            {"ExpandTaller", 1080, 2400, 1.0f, 1.0f, {1080, 2400}, CanvasScreenMatch::Expand},
+            {"ExpandLandscape", 1920, 1080, 0.0f, 0.5625f, {3413.3333f, 1920}, CanvasScreenMatch::Expand},
+            {"ExpandTablet", 1536, 2048, 0.0f, 1.0666667f, {1440, 1920}, CanvasScreenMatch::Expand},
+            {"ShrinkLandscape", 1920, 1080, 1.0f, 1.7777778f, {1080, 607.5f}, CanvasScreenMatch::Shrink},
         };
 
         class ScaleTable : public UiTest, public ::testing::WithParamInterface<ScaleCase>
@@ -39,6 +47,7 @@ namespace Engine::Testing
         Screen::Current().Resize(c.Width, c.Height);
         auto& canvas = *MakeCanvas("Canvas").GetComponent<Canvas>();
         canvas.MatchWidthOrHeight = c.Match;
+        canvas.ScreenMatchMode = c.Mode;
         EXPECT_NEAR(canvas.ScaleFactor(), c.Scale, 1e-4f);
         ExpectNear(canvas.Size(), c.Size, 1e-2f);
         // The root's rectangle is the canvas, and its full stretch covers the screen.

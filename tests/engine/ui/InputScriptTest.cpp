@@ -122,6 +122,30 @@ namespace Engine
         }
     }
 
+    TEST_F(InputScriptTest, HostileEntriesAreSkippedWithShortMessages)
+    {
+        const std::string deep = std::string(60, '[') + std::string(60, ']');
+        const std::string path = WriteFile("hostile.json", "[" + deep + R"(,
+            {"t": )" + deep + R"(, "type": "down", "x": 1, "y": 1},
+            {"t": 0.1, "type": ")" + std::string(1 << 20, 'u') + R"(", "x": 1, "y": 1},
+            {"t": 1e300, "type": "up", "x": 1, "y": 1},
+            {"t": 0.2, "type": "up", "x": 1e300, "y": 1},
+            {"t": 0.3, "type": "up", "x": 10, "y": 10}
+        ])");
+        const InputScript script = InputScript::Load(path);
+        ASSERT_EQ(script.Events().size(), 1u);
+        EXPECT_EQ(script.Events()[0].Position, glm::vec2(10.0f));
+        const std::vector<std::string> errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 5u);
+        const char* expected[] = {"[0]: expected an object, got [[[[", "[1].t: expected a number, got [[[[", "[2].type", "[3].t: expected a time",
+                                  "[4]: expected x and y within"};
+        for (std::size_t i = 0; i < errors.size(); ++i)
+        {
+            EXPECT_NE(errors[i].find(expected[i]), std::string::npos) << errors[i];
+            EXPECT_LT(errors[i].size(), 400u) << expected[i];
+        }
+    }
+
     TEST_F(InputScriptTest, UnreadableFilesGiveAnEmptyScript)
     {
         struct FileCase
@@ -129,10 +153,15 @@ namespace Engine
             std::string Path;
             const char* Says;
         };
+        const std::string folder = (std::filesystem::path(WriteFile("placeholder.json", "")).parent_path() / "folder.json").string();
+        std::filesystem::create_directories(folder);
         const FileCase cases[] = {
             {WriteFile("missing.json", "") + ".absent", "cannot open"},
             {WriteFile("broken.json", "[{\"t\": 0,"), "not valid JSON"},
             {WriteFile("object.json", R"({"t": 0})"), "expected an array"},
+            {folder, "it is a folder"},
+            {WriteFile("deep.json", "[{\"t\": " + std::string(80000, '[') + std::string(80000, ']') + "}]"), "nested deeper than 64 levels (at /0/t/0/"},
+            {WriteFile("overflow.json", R"([{"t": 1e400, "type": "up", "x": 0, "y": 0}])"), "number overflow parsing '1e400' (at /0/t)"},
         };
         for (const FileCase& c : cases)
         {

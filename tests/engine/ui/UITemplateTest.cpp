@@ -18,7 +18,7 @@ namespace Engine::Testing
             "name": "Hud",
             "components": [
                 {"type": "RectTransform"},
-                {"type": "Canvas", "SortingOrder": 2, "MatchWidthOrHeight": 1},
+                {"type": "Canvas", "SortingOrder": 2, "MatchWidthOrHeight": 1, "ScreenMatchMode": 1},
                 {"type": "GraphicRaycaster"}
             ],
             "children": [
@@ -71,6 +71,7 @@ namespace Engine::Testing
         const Canvas* canvas = hud->GetComponent<Canvas>();
         EXPECT_EQ(canvas->SortingOrder, 2);
         EXPECT_EQ(canvas->MatchWidthOrHeight, 1.0f);
+        EXPECT_EQ(canvas->ScreenMatchMode, CanvasScreenMatch::Expand);
 
         const GameObject& bar = hud->GetTransform().Find("Bar")->Owner();
         const RectTransform* barRect = bar.GetComponent<RectTransform>();

@@ -110,6 +110,39 @@ namespace FlowTest
         EXPECT_EQ(Wallets->RoundReward().Amount(), 0);
     }
 
+    TEST_F(StateEnterHandlers, ALevelPutsItsRewardAtStakeOnceAndOnlyAWinPaysIt)
+    {
+        Start();
+        Wallets->Player().SetAmount(10);
+        Step();
+        const auto arrive = [&](int reward) {
+            Pipe.World.NewEntity().Get<Modules::LevelSpawner::LevelReward>().Amount = reward;
+            LevelLoaded();
+            Step();
+        };
+        arrive(40);
+        EXPECT_EQ(Wallets->RoundReward().Amount(), 40);
+        LevelLoaded();  // a second announcement (a sandbox reload) grants nothing more
+        Step();
+        EXPECT_EQ(Wallets->RoundReward().Amount(), 40);
+
+        Enter<States::RoundFailedState>();
+        Step();
+        Enter<States::RestartRoundState>();
+        Step();
+        EXPECT_EQ(Wallets->Player().Amount(), 10) << "a lost round pays nothing";
+        EXPECT_EQ(Wallets->RoundReward().Amount(), 0);
+        arrive(40);
+        EXPECT_EQ(Wallets->RoundReward().Amount(), 40) << "the retried level is at stake again, once";
+
+        Enter<States::GamePlayState>();
+        Step();
+        Enter<States::RoundCompletedState>();
+        Step();
+        EXPECT_EQ(Wallets->Player().Amount(), 50);
+        EXPECT_EQ(Store->GetInt("c_wallet_0"), 50);
+    }
+
     TEST_F(StateEnterHandlers, WithoutAWalletSetTheHandlersLogAndTheFlowGoesOn)
     {
         Engine::ScopedLogCapture log;
@@ -123,6 +156,11 @@ namespace FlowTest
         EXPECT_EQ(Served.Screens.back(), Completed);
         EXPECT_EQ(ProgressionInfo::CurrentLevel, 2);
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "OnRoundCompletedEnter: no WalletsFacade"));
+
+        Pipe.World.NewEntity().Get<Modules::LevelSpawner::LevelReward>().Amount = 40;
+        LevelLoaded();
+        Step();
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "LevelRewardSystem: no WalletsFacade"));
     }
 
     enum class RoundEnd

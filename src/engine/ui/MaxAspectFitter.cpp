@@ -1,0 +1,24 @@
+// The size delta that narrows the element's anchor span to its aspect limit.
+#include "engine/ui/MaxAspectFitter.h"
+
+#include <algorithm>
+
+#include "engine/assets/FieldVisitor.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine
+{
+    void MaxAspectFitter::Fit()
+    {
+        auto* rect = Owner().GetComponent<RectTransform>();
+        if (!rect)
+            return;
+        const glm::vec2 size = rect->Size();
+        const float span = size.x - rect->SizeDelta.x;  // what the anchors alone give
+        const float width = MaxAspect > 0.0f ? std::min(span, MaxAspect * size.y) : span;
+        rect->SizeDelta.x = std::min(width - span, 0.0f);
+    }
+
+    void MaxAspectFitter::Fields(FieldVisitor& v) { v.Field("MaxAspect", MaxAspect); }
+}
