@@ -5,7 +5,7 @@ TYPE  ?= Release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS  ?=
 
-.PHONY: all setup test play bench debug asan fuzz clean
+.PHONY: all setup test play bench debug asan fuzz balance soak clean
 
 all: setup
 
@@ -32,6 +32,15 @@ asan:
 # Not part of CI: FUZZ_SECONDS (default 60) per target, FUZZ_TARGETS to pick some.
 fuzz:
 	@scripts/fuzz.sh
+
+# Headless bot rounds on every level, seeds and skills; prints the table, writes docs/balance.md.
+balance: setup
+	@scripts/balance.py --build $(BUILD) $(ARGS)
+
+# The bot under the sanitizer build for SOAK_MINUTES (default 5); not part of CI.
+soak:
+	@scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
+	@scripts/soak.py --build build/asan $(ARGS)
 
 clean:
 	rm -rf build

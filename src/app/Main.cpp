@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/bot/Autoplayer.h"
 #include "app/Options.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -52,11 +53,45 @@ namespace
                                                              : Engine::ScreenOrientation::LandscapeLeft;
     }
 
-    int RunHeadless(App::Game& game, const App::Options& o)
+    std::unique_ptr<App::Bot::Autoplayer> MakeBot(const App::Options& o)
     {
+        if (!o.Autoplay)
+            return nullptr;
+        App::Bot::BotSettings settings;
+        settings.Skill = o.BotSkill;
+        settings.Seed = o.Seed.value_or(1);
+        return std::make_unique<App::Bot::Autoplayer>(settings, std::make_shared<App::Bot::EngineInputSink>());
+    }
+
+    // The bot's pointer events go in between frames, where a window's events go.
+    bool BotStep(App::Bot::Autoplayer* bot, const App::Options& o)
+    {
+        if (!bot)
+            return true;
+        bot->Step(Engine::Clock::Current().TimeAsDouble());
+        return o.BotRounds <= 0 || bot->RoundsPlayed() < o.BotRounds;
+    }
+
+    void ReportBot(const App::Bot::Autoplayer* bot)
+    {
+        if (bot)
+            Engine::Log::Info("Autoplay: " + std::to_string(bot->RoundsPlayed()) + " rounds played, " +
+                              std::to_string(bot->RoundsWon()) + " won");
+    }
+
+    volatile std::sig_atomic_t stopRequested = 0;
+    extern "C" void RequestStop(int) { stopRequested = 1; }
+
+    int RunHeadless(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
+    {
+        // Interrupting a headless run ends it after the current frame, with a normal shutdown
+        // (long bot runs and soaks are stopped this way).
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
         const long frames = App::FrameBudget(o);
-        for (long i = 0; i < frames; ++i)
+        for (long i = 0; i < frames && !stopRequested && BotStep(bot, o); ++i)
             game.Frame(o.FrameDelta);
+        ReportBot(bot);
         return 0;
     }
 
@@ -69,7 +104,7 @@ namespace
         return out;
     }
 
-    int RunWindowed(App::Game& game, const App::Options& o)
+    int RunWindowed(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
     {
         Render::WindowOptions windowOptions;
         windowOptions.Width = o.WindowWidth;
@@ -78,10 +113,11 @@ namespace
         Render::Window window(windowOptions);
         Render::Renderer renderer(window);
         Engine::Clock& clock = Engine::Clock::Current();
-        // A scripted run owns the pointer: the mouse, touch and direction keys go to a scratch
-        // input, so that a stray motion cannot make the replay differ from the headless one.
+        // A scripted run or the bot owns the pointer: the mouse, touch and direction keys go to
+        // a scratch input, so that a stray motion cannot make the replay differ from the
+        // headless one or fight the bot's finger.
         Engine::Input ignoredPointer;
-        Engine::Input& pointer = o.InputFile.empty() ? Engine::Input::Current() : ignoredPointer;
+        Engine::Input& pointer = o.InputFile.empty() && !o.Autoplay ? Engine::Input::Current() : ignoredPointer;
         bool screenshotTaken = false;
         auto last = std::chrono::steady_clock::now();
         long frames = 0;
@@ -90,6 +126,8 @@ namespace
         while (!window.QuitRequested())
         {
             window.PollEvents(pointer, Engine::Screen::Current());
+            if (!BotStep(bot, o))
+                break;
             const auto now = std::chrono::steady_clock::now();
             const double delta = o.FixedDelta ? o.FrameDelta : std::chrono::duration<double>(now - last).count();
             last = now;
@@ -118,6 +156,7 @@ namespace
             Engine::Log::Info("App: " + std::to_string(frames) + " frames, " +
                               std::to_string(busySeconds * 1000.0 / static_cast<double>(frames)) +
                               " ms of work a frame, " + std::to_string(drawCalls) + " draw calls in the last");
+        ReportBot(bot);
         return 0;
     }
 }
@@ -148,18 +187,19 @@ int main(int argc, char** argv)
         App::Game game(options);
         if (!game.Boot())
             return 1;
+        const auto bot = MakeBot(options);
         if (options.Headless)
-            return RunHeadless(game, options);
+            return RunHeadless(game, options, bot.get());
         try
         {
-            return RunWindowed(game, options);
+            return RunWindowed(game, options, bot.get());
         }
         catch (const std::runtime_error& error)
         {
             // No display (or no GL ES 3 context): play on headless so the run still means something.
             Engine::Log::Warning(std::string("App: no window (") + error.what() + "); running headless");
             SizeHeadlessScreen(options);
-            return RunHeadless(game, options);
+            return RunHeadless(game, options, bot.get());
         }
     }
     catch (const std::exception& error)

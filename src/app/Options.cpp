@@ -37,7 +37,8 @@ namespace App
     {
         if (o.Frames)
             return *o.Frames;
-        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : 10.0;
+        const double fallback = o.Autoplay && o.BotRounds > 0 ? 600.0 : 10.0;
+        const double seconds = o.Seconds ? *o.Seconds : o.ExitAfter ? *o.ExitAfter : fallback;
         return std::lround(seconds / o.FrameDelta);
     }
 
@@ -60,6 +61,9 @@ namespace App
                "  --screenshot-at S       save a PNG of the frame at S seconds\n"
                "  --screenshot FILE       where to save it (default screenshot.png)\n"
                "  --exit-after S          quit after S seconds\n"
+               "  --autoplay              a bot plays through the pointer\n"
+               "  --bot-skill S           the bot's skill, 0 to 1 (default 1)\n"
+               "  --bot-rounds N          stop once the bot has played N rounds\n"
                "  --window WxH            window size (default 540x960); headless runs take it as\n"
                "                          their screen size (default 1080x1920)\n"
                "  --save-loop N           save the preference store N times and exit (crash tests)\n"
@@ -104,6 +108,10 @@ namespace App
             {"--exit-after", {seconds(o.ExitAfter), secondsText.c_str()}},
             {"--save-loop", {[&](const std::string& v) { long n = 0; return ParseInteger(v, n) && n >= 1 && (o.SaveLoop = n, true); },
                              "a whole number of saves, 1 or more"}},
+            {"--bot-skill", {[&](const std::string& v) { return ParseDouble(v, o.BotSkill) && o.BotSkill >= 0 && o.BotSkill <= 1; },
+                             "a skill from 0 to 1"}},
+            {"--bot-rounds", {[&](const std::string& v) { return ParseInteger(v, o.BotRounds) && o.BotRounds >= 0; },
+                              "a whole number of rounds, 0 or more"}},
             {"--window", {[&](const std::string& v) {
                               const auto x = v.find('x');
                               return x != std::string::npos && ParseInteger(v.substr(0, x), o.WindowWidth) &&
@@ -118,6 +126,8 @@ namespace App
             const std::string& arg = args[i];
             if (arg == "--headless")
                 o.Headless = true;
+            else if (arg == "--autoplay")
+                o.Autoplay = true;
             else if (arg == "--help" || arg == "-h")
                 o.Help = true;
             else if (auto it = valued.find(arg); it != valued.end())

@@ -28,6 +28,9 @@ namespace App
         int WindowWidth = 540;
         int WindowHeight = 960;
         bool WindowGiven = false;  // --window given: headless runs take it as their screen size
+        bool Autoplay = false;    // the bot plays through the pointer
+        double BotSkill = 1.0;    // 0..1
+        int BotRounds = 0;        // stop once the bot has played this many rounds (0: no limit)
         bool Help = false;
     };
 
@@ -45,7 +48,8 @@ namespace App
 
     [[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
     // How many frames a headless run lasts: --frames, else --seconds, else --exit-after, else
-    // 10 s (so that nothing runs forever by accident). The options' bounds keep it in a long.
+    // 10 s (so that nothing runs forever by accident; 600 s for a bot asked for a number of
+    // rounds). The options' bounds keep it in a long.
     [[nodiscard]] long FrameBudget(const Options& options);
     [[nodiscard]] std::string Usage();
 }

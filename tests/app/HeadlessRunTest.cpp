@@ -63,6 +63,7 @@ TEST(HeadlessRun, BadCommandLinesGetUsageAndNonZeroExit)
     const std::vector<std::vector<std::string>> cases = {
         {"--frobnicate"}, {"--frames"}, {"--frames", "ten"}, {"--seconds", "-1"},
         {"--window", "12x"}, {"--dt", "0"}, {"--seed", "1e3"},
+        {"--bot-skill", "1.5"}, {"--bot-skill", "-0.1"}, {"--bot-skill", "high"}, {"--bot-rounds", "-1"},
     };
     for (const auto& args : cases)
     {
@@ -70,6 +71,27 @@ TEST(HeadlessRun, BadCommandLinesGetUsageAndNonZeroExit)
         EXPECT_EQ(result.ExitCode, 2) << args[0];
         EXPECT_NE(result.Output.find("usage: vardok"), std::string::npos) << args[0];
     }
+}
+
+TEST(HeadlessRun, TheBotPlaysTheAskedRoundsAndStops)
+{
+    // Two rounds from the start screen at low skill; the run ends once both end panels are answered.
+    VardokRun run({"--autoplay", "--bot-skill", "0.3", "--bot-rounds", "2", "--seconds", "400"});
+    ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Output;
+    int started = 0;
+    int ended = 0;
+    double last = 0.0;
+    for (const auto& line : TestSupport::ReadTrace(run.Trace))
+    {
+        last = line["t"].get<double>();
+        if (line["event"] != "state_entered")
+            continue;
+        started += line["state"] == "GamePlayState";
+        ended += line["state"] == "RoundCompletedState" || line["state"] == "RoundFailedState";
+    }
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(ended, 2);
+    EXPECT_LT(last, 399.0) << "it stopped after the second round, not at the time limit";
 }
 
 TEST(HeadlessRun, CorruptPreferenceFileIsMovedAsideAndTheGameRunsFromDefaults)

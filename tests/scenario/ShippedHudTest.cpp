@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,69 +67,90 @@ namespace
     }
 }
 
-TEST(ShippedHud, EveryEnemyOffScreenGetsItsOwnArrowWhoseHeadShowsAndPointsAtIt)
+TEST(ShippedHud, EveryEnemyOffScreenGetsItsOwnArrowWhereItsLineLeavesTheScreenWithItsHeadShowingAndPointingAtIt)
 {
-    // The largest level with the most enemies: several stand off screen at the start.
-    Scenario::HeadlessGame game("", 1, {{LevelKey, 3}});
-    ASSERT_TRUE(game.Booted);
-    ASSERT_TRUE(Scenario::StartRound(game));
-    game.Frames(5);
-    UI::SceneComponents::EnemyArrowsUI* arrows = Arrows(game);
-    ASSERT_NE(arrows, nullptr);
-    EXPECT_GE(arrows->_arrows.size(), 6u) << "room for every enemy a level can have on the edges at once";
-
-    auto& enemies = game.World().GetFilter<Ecs::Filter<Ecs::Inc<Enemy::Components::Enemy, Modules::ViewHub::ObjectView>>>();
-    ASSERT_GE(enemies.Count(), 2);
-    const glm::vec2 player = ScreenPoint(PlayerPosition(game));
-    int offScreen = 0;
-    std::vector<glm::vec2> placed;
-    for (int i = 0; i < enemies.Count() && i < static_cast<int>(arrows->_arrows.size()); ++i)
+    struct Shape
     {
-        const Ecs::Entity enemy = enemies.GetEntity(i);
-        ASSERT_TRUE(enemy.Has<Modules::Utils::ObjectRenderer>()) << "the enemy template gives its body renderer";
-        const Engine::MeshRenderer* body = enemy.Get<Modules::Utils::ObjectRenderer>().Renderer.Get();
-        ASSERT_NE(body, nullptr);
-        Engine::GameObject& arrow = arrows->_arrows[static_cast<std::size_t>(i)]->Owner();
-        if (body->IsVisible())
-        {
-            EXPECT_FALSE(arrow.ActiveSelf()) << "enemy " << i << " is on screen: no arrow";
-            continue;
-        }
-        ++offScreen;
-        ASSERT_TRUE(arrow.ActiveSelf()) << "enemy " << i << " is off screen: its arrow shows";
-        Engine::GameObject* head = nullptr;
-        Engine::GameObject* disc = nullptr;
-        int headIndex = -1;
-        int discIndex = -1;
-        const auto& children = arrow.GetTransform().Children();
-        for (int c = 0; c < static_cast<int>(children.size()); ++c)
-        {
-            if (children[static_cast<std::size_t>(c)]->Owner().Name() == "Head")
-                head = &children[static_cast<std::size_t>(c)]->Owner(), headIndex = c;
-            if (children[static_cast<std::size_t>(c)]->Owner().Name() == "Disc")
-                disc = &children[static_cast<std::size_t>(c)]->Owner(), discIndex = c;
-        }
-        ASSERT_TRUE(head && disc);
-        EXPECT_GT(headIndex, discIndex) << "the head is drawn over its disc";
-        const Engine::PixelRect headRect = RectOf(*head);
-        const Engine::PixelRect discRect = RectOf(*disc);
-        const bool inside = headRect.X >= discRect.X && headRect.Y >= discRect.Y &&
-                            headRect.X + headRect.Width <= discRect.X + discRect.Width &&
-                            headRect.Y + headRect.Height <= discRect.Y + discRect.Height;
-        EXPECT_FALSE(inside) << "the head stands out of the disc";
+        int Width, Height;
+    };
+    for (const Shape shape : {Shape{1080, 1920}, Shape{1920, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
+        // The largest level with the most enemies: several stand off screen at the start.
+        Scenario::HeadlessGame game("", 1, {{LevelKey, 3}});
+        ASSERT_TRUE(game.Booted);
+        Engine::Screen::Current().Resize(shape.Width, shape.Height);
+        ASSERT_TRUE(Scenario::StartRound(game));
+        game.Frames(5);
+        UI::SceneComponents::EnemyArrowsUI* arrows = Arrows(game);
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_GE(arrows->_arrows.size(), 6u) << "room for every enemy a level can have on the edges at once";
 
-        const glm::vec2 centre = Scenario::CentreOf(*disc);
-        const glm::vec2 pointing = glm::normalize(Scenario::CentreOf(*head) - centre);
-        const glm::vec2 toward =
-            glm::normalize(ScreenPoint(enemy.Get<Modules::ViewHub::ObjectView>().Transform->Position()) - player);
-        EXPECT_GT(glm::dot(pointing, toward), std::cos(glm::radians(30.0f)))
-            << "enemy " << i << ": head points (" << pointing.x << ", " << pointing.y << "), enemy lies (" << toward.x << ", "
-            << toward.y << ")";
-        for (const glm::vec2& other : placed)
-            EXPECT_GT(glm::length(other - centre), 1.0f) << "each enemy has an arrow of its own";
-        placed.push_back(centre);
+        auto& enemies = game.World().GetFilter<Ecs::Filter<Ecs::Inc<Enemy::Components::Enemy, Modules::ViewHub::ObjectView>>>();
+        ASSERT_GE(enemies.Count(), 2);
+        const glm::vec3 playerAt = PlayerPosition(game);
+        const glm::vec2 player = ScreenPoint(playerAt);
+        const glm::vec2 size(static_cast<float>(shape.Width), static_cast<float>(shape.Height));
+        int offScreen = 0;
+        std::vector<glm::vec2> placed;
+        for (int i = 0; i < enemies.Count() && i < static_cast<int>(arrows->_arrows.size()); ++i)
+        {
+            const Ecs::Entity enemy = enemies.GetEntity(i);
+            ASSERT_TRUE(enemy.Has<Modules::Utils::ObjectRenderer>()) << "the enemy template gives its body renderer";
+            const Engine::MeshRenderer* body = enemy.Get<Modules::Utils::ObjectRenderer>().Renderer.Get();
+            ASSERT_NE(body, nullptr);
+            Engine::GameObject& arrow = arrows->_arrows[static_cast<std::size_t>(i)]->Owner();
+            if (body->IsVisible())
+            {
+                EXPECT_FALSE(arrow.ActiveSelf()) << "enemy " << i << " is on screen: no arrow";
+                continue;
+            }
+            ++offScreen;
+            ASSERT_TRUE(arrow.ActiveSelf()) << "enemy " << i << " is off screen: its arrow shows";
+            Engine::GameObject* head = nullptr;
+            Engine::GameObject* disc = nullptr;
+            int headIndex = -1;
+            int discIndex = -1;
+            const auto& children = arrow.GetTransform().Children();
+            for (int c = 0; c < static_cast<int>(children.size()); ++c)
+            {
+                if (children[static_cast<std::size_t>(c)]->Owner().Name() == "Head")
+                    head = &children[static_cast<std::size_t>(c)]->Owner(), headIndex = c;
+                if (children[static_cast<std::size_t>(c)]->Owner().Name() == "Disc")
+                    disc = &children[static_cast<std::size_t>(c)]->Owner(), discIndex = c;
+            }
+            ASSERT_TRUE(head && disc);
+            EXPECT_GT(headIndex, discIndex) << "the head is drawn over its disc";
+            const Engine::PixelRect headRect = RectOf(*head);
+            const Engine::PixelRect discRect = RectOf(*disc);
+            const bool inside = headRect.X >= discRect.X && headRect.Y >= discRect.Y &&
+                                headRect.X + headRect.Width <= discRect.X + discRect.Width &&
+                                headRect.Y + headRect.Height <= discRect.Y + discRect.Height;
+            EXPECT_FALSE(inside) << "the head stands out of the disc";
+
+            // Where the line toward the enemy, 12 units out, is seen (pulled in from the edges).
+            const glm::vec3 enemyAt = enemy.Get<Modules::ViewHub::ObjectView>().Transform->Position();
+            const glm::vec3 along = playerAt + glm::normalize(enemyAt - playerAt) * 12.0f;
+            glm::vec2 expected = glm::vec2(Engine::Camera::Main()->WorldToViewportPoint(along));
+            for (int axis = 0; axis < 2; ++axis)
+                expected[axis] = expected[axis] <= 0.0f   ? arrows->_borderSize
+                                 : expected[axis] >= 1.0f ? 1.0f - arrows->_borderSize
+                                                          : expected[axis];
+            const glm::vec2 centre = Scenario::CentreOf(*disc);
+            EXPECT_NEAR(centre.x, expected.x * size.x, 2.0f) << "enemy " << i;
+            EXPECT_NEAR(centre.y, expected.y * size.y, 2.0f) << "enemy " << i;
+
+            const glm::vec2 pointing = glm::normalize(Scenario::CentreOf(*head) - centre);
+            const glm::vec2 toward = glm::normalize(ScreenPoint(enemyAt) - player);
+            EXPECT_GT(glm::dot(pointing, toward), std::cos(glm::radians(30.0f)))
+                << "enemy " << i << ": head points (" << pointing.x << ", " << pointing.y << "), enemy lies (" << toward.x
+                << ", " << toward.y << ")";
+            for (const glm::vec2& other : placed)
+                EXPECT_GT(glm::length(other - centre), 1.0f) << "each enemy has an arrow of its own";
+            placed.push_back(centre);
+        }
+        EXPECT_GE(offScreen, 2) << "the level starts with enemies off screen";
     }
-    EXPECT_GE(offScreen, 2) << "the level starts with enemies off screen";
 }
 
 TEST(ShippedHud, TopBarAndWalletStayInsideTheSafeAreaWithAMarginAndDoNotCoverEachOther)
@@ -173,25 +195,37 @@ TEST(ShippedHud, TopBarAndWalletStayInsideTheSafeAreaWithAMarginAndDoNotCoverEac
     EXPECT_EQ(count->GetComponent<Engine::Text>()->Value, std::to_string(game.Count<Enemy::Components::Enemy>()));
 }
 
-TEST(ShippedHud, APhraseShownAgainStartsWhereItIsAskedNotWhereItsLastPopupEnded)
+TEST(ShippedHud, APhraseShownAgainStartsWhereItIsAskedNotWhereItsLastPopupEndedOnAnyWindow)
 {
-    Scenario::HeadlessGame game("", 1, {{LevelKey, 0}});
-    ASSERT_TRUE(game.Booted);
-    ASSERT_TRUE(Scenario::StartRound(game));
-    UI::SceneComponents::HitPhraseUI* phrases = Phrases(game);
-    ASSERT_NE(phrases, nullptr);
-    ASSERT_TRUE(phrases->_getBigger);
-    const Engine::Transform& label = phrases->_getBigger->GetTransform();
-    const Engine::Screen& screen = Engine::Screen::Current();
-
-    for (int shown = 0; shown < 3; ++shown)
+    struct Shape
     {
-        const glm::vec3 at = PlayerPosition(game);
-        const glm::vec3 viewport = Engine::Camera::Main()->WorldToViewportPoint(at);
-        phrases->Hitted(at, -1);
-        EXPECT_NEAR(label.LocalPosition.x, (viewport.x - 0.5f) * static_cast<float>(screen.Width), 1e-2f) << "show " << shown;
-        EXPECT_NEAR(label.LocalPosition.y, (viewport.y - 0.5f) * static_cast<float>(screen.Height), 1e-2f) << "show " << shown;
-        game.Frames(6);  // the pop-up is still rising when the next one comes
+        int Width, Height;
+    };
+    for (const Shape shape : {Shape{1080, 1920}, Shape{540, 960}, Shape{1920, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height));
+        Scenario::HeadlessGame game("", 1, {{LevelKey, 0}});
+        ASSERT_TRUE(game.Booted);
+        Engine::Screen::Current().Resize(shape.Width, shape.Height);
+        ASSERT_TRUE(Scenario::StartRound(game));
+        UI::SceneComponents::HitPhraseUI* phrases = Phrases(game);
+        ASSERT_NE(phrases, nullptr);
+        ASSERT_TRUE(phrases->_getBigger);
+        const auto* label = phrases->_getBigger->Owner().GetComponent<Engine::RectTransform>();
+        ASSERT_NE(label, nullptr);
+
+        for (int shown = 0; shown < 3; ++shown)
+        {
+            const glm::vec3 at = PlayerPosition(game);
+            phrases->Hitted(at, -1);
+            // The pivot of the phrase (at its centre) is where the point is seen.
+            const std::array<glm::vec2, 4> corners = label->ScreenCorners();
+            const glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+            const glm::vec2 expected = ScreenPoint(at);
+            EXPECT_NEAR(centre.x, expected.x, 1.0f) << "show " << shown;
+            EXPECT_NEAR(centre.y, expected.y, 1.0f) << "show " << shown;
+            game.Frames(6);  // the pop-up is still rising when the next one comes
+        }
     }
 }
 

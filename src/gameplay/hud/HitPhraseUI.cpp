@@ -41,9 +41,8 @@ namespace Modules::Vardok::UI::SceneComponents
         const glm::vec3 viewport = camera->WorldToViewportPoint(position);
         const float tilt = Engine::Random::Range(-MaxTilt, MaxTilt);
         const float rise = Engine::Random::Range(MinRise, MaxRise);
-        const Engine::Screen& screen = Engine::Screen::Current();
-        glm::vec3 start((viewport.x - 0.5f) * static_cast<float>(screen.Width), (viewport.y - 0.5f) * static_cast<float>(screen.Height),
-                        0.0f);
+        const glm::vec2 layout = LayoutSize();
+        glm::vec3 start((viewport.x - 0.5f) * layout.x, (viewport.y - 0.5f) * layout.y, 0.0f);
         start.y += StackedLift(*label, start + glm::vec3(tilt, rise, 0.0f), tilt);
         Remember(label, start + glm::vec3(tilt, rise, 0.0f), tilt);
 
@@ -61,6 +60,20 @@ namespace Modules::Vardok::UI::SceneComponents
             .Join(tweens.Fade(*label, alpha, 1.0f, FadeInTime).From(0.0f))
             .AppendInterval(HoldTime)
             .Append(tweens.Fade(*label, alpha, 0.0f, FadeOutTime));
+    }
+
+    glm::vec2 HitPhraseUI::LayoutSize() const
+    {
+        // The phrases' parent spans the screen: in its units the screen is its rectangle,
+        // which differs from the screen's pixels once the canvas is scaled to the window.
+        if (const auto* rect = Owner().GetComponent<Engine::RectTransform>())
+        {
+            const glm::vec2 size = rect->Size();
+            if (size.x > 0.0f && size.y > 0.0f)
+                return size;
+        }
+        const Engine::Screen& screen = Engine::Screen::Current();
+        return {static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
     }
 
     float HitPhraseUI::StackedLift(const Engine::Text& label, glm::vec3 end, float tilt)

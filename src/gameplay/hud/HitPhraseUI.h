@@ -31,7 +31,8 @@ namespace Modules::Vardok::UI::SceneComponents
 
         // Puts HitPhraseView on the screen's entity.
         void Init(Ecs::World& world, Ecs::Entity screen) override;
-        // Pops the phrase for `streak` up where `position` is seen by the main camera, tilted
+        // Pops the phrase for `streak` up where `position` is seen by the main camera (on any
+        // window: the screen is this object's rectangle when it has one), tilted
         // and drifting by a random amount; a pop-up of the same phrase still running is
         // finished first. Other phrases still showing are not covered: the new one rises to
         // above them instead.
@@ -56,6 +57,9 @@ namespace Modules::Vardok::UI::SceneComponents
             float Tilt = 0.0f;
         };
 
+        // The screen in the units of the phrases' parent (its rectangle when it has one, as
+        // the gameplay screen authors it to span the screen; the screen's pixels otherwise).
+        [[nodiscard]] glm::vec2 LayoutSize() const;
         // How far `label`, ending its rise at `end` turned by `tilt`, must start higher to clear
         // every other phrase still showing.
         float StackedLift(const Engine::Text& label, glm::vec3 end, float tilt);

@@ -15,8 +15,17 @@ namespace Modules::Vardok::Weapon::SceneComponents
         world.Get<Components::EntityInRange>(entity).Refs = _refs;
     }
 
+    bool FieldOfView::IsAttackZone(const Engine::Collider& collider)
+    {
+        return collider.Owner().GetComponent<FieldOfView>() != nullptr;
+    }
+
     void FieldOfView::OnTriggerEnter(Engine::Collider& other)
     {
+        // Another unit's zone is not its body: two zones touching must not put either unit in
+        // the other's reach, or a unit is struck from beyond the zone drawn in front of its foe.
+        if (IsAttackZone(other))
+            return;
         ViewHub::EntityRef* found = ViewHub::EntityRef::Find(other.Owner());
         if (!found)
             return;
@@ -26,6 +35,8 @@ namespace Modules::Vardok::Weapon::SceneComponents
 
     void FieldOfView::OnTriggerExit(Engine::Collider& other)
     {
+        if (IsAttackZone(other))
+            return;
         ViewHub::EntityRef* found = ViewHub::EntityRef::Find(other.Owner());
         if (!found)
             return;

@@ -41,8 +41,12 @@ namespace Modules::Vardok::Weapon::SceneComponents
         [[nodiscard]] glm::vec3 DirFromAngle(float angleInDegrees) const;
 
         // Entities whose colliders enter are listed (once per entry); an exit drops one entry.
+        // Another unit's attack zone is ignored: only bodies count.
         void OnTriggerEnter(Engine::Collider& other) override;
         void OnTriggerExit(Engine::Collider& other) override;
+
+        // A collider on an object that carries an attack zone (the zone's own trigger box).
+        [[nodiscard]] static bool IsAttackZone(const Engine::Collider& collider);
 
         [[nodiscard]] float ViewRadius() const { return _viewRadius; }
         [[nodiscard]] float ViewAngle() const { return _viewAngle; }

@@ -90,6 +90,34 @@ namespace CombatTest
         EXPECT_TRUE(refs.empty());
     }
 
+    TEST_F(FieldOfViewTest, AnotherUnitsZoneIsNotListedOnlyItsBody)
+    {
+        // Two units facing each other: their zones overlap before either body is in reach.
+        Ecs::Entity foe = MakeUnit<PlayerMarker>(0);
+        Engine::GameObject& foeObject = TransformOf(foe).Owner();
+        auto& body = foeObject.CreateChild("Body").AddComponent<Engine::BoxCollider>();
+        Engine::GameObject& foeZone = foeObject.CreateChild("Zone");
+        auto& foeBox = foeZone.AddComponent<Engine::BoxCollider>();
+        foeBox.IsTrigger = true;
+        auto& foeFov = foeZone.AddComponent<FieldOfView>();
+        foeFov._boxCollider = Engine::PtrOf(&foeBox);
+        foeFov.EntityInit(foe, World(), true);
+        const auto& refs = *Unit.Get<EntityInRange>().Refs;
+
+        Fov->OnTriggerEnter(foeBox);
+        foeFov.OnTriggerEnter(*Box);
+        EXPECT_TRUE(refs.empty());
+        EXPECT_TRUE(foeFov.Refs()->empty());
+
+        Fov->OnTriggerEnter(body);
+        ASSERT_EQ(refs.size(), 1u);
+        EXPECT_EQ(refs[0]->Entity, foe);
+        Fov->OnTriggerExit(foeBox);  // the zone leaving takes nothing away
+        EXPECT_EQ(refs.size(), 1u);
+        Fov->OnTriggerExit(body);
+        EXPECT_TRUE(refs.empty());
+    }
+
     TEST_F(FieldOfViewTest, TheZoneStartsAheadAndTheTriggerBoxSpansItsDepth)
     {
         LevelTo(0);

@@ -43,6 +43,19 @@ namespace Modules::Vardok::UI::SceneComponents
         }
     }
 
+    glm::vec2 EnemyArrowsUI::LayoutSize() const
+    {
+        // The arrows' parent is authored to span the screen: its rectangle is the screen in
+        // canvas units (1080 x 1920 on a portrait phone, wider on a landscape window).
+        if (const auto* rect = Owner().GetComponent<Engine::RectTransform>())
+        {
+            const glm::vec2 size = rect->Size();
+            if (size.x > 0.0f && size.y > 0.0f)
+                return size;
+        }
+        return {LayoutWidth, LayoutHeight};
+    }
+
     void EnemyArrowsUI::Init(Ecs::World& world, Ecs::Entity screen)
     {
         world.Get<EnemyArrowView>(screen).View = Engine::PtrOf(this);
@@ -101,7 +114,8 @@ namespace Modules::Vardok::UI::SceneComponents
         _mappedPos = {ClampToBorder(_targetViewportPos.x, _borderSize), ClampToBorder(_targetViewportPos.y, _borderSize)};
 
         Engine::Transform& transform = arrow.GetTransform();
-        transform.LocalPosition = {(_mappedPos.x - 0.5f) * LayoutWidth, (_mappedPos.y - 0.5f) * LayoutHeight, 0.0f};
+        const glm::vec2 layout = LayoutSize();
+        transform.LocalPosition = {(_mappedPos.x - 0.5f) * layout.x, (_mappedPos.y - 0.5f) * layout.y, 0.0f};
         // The up hint leans with how far the projected point is above or below the centre.
         const glm::vec3 upHint(0.0f, std::clamp(0.5f - _targetViewportPos.y, -1.0f, 1.0f), 1.0f);
         _rotation = {0.0f, 0.0f, RollAngle(_dirNormalized, upHint)};

@@ -1,8 +1,10 @@
 // Arrows on the gameplay screen toward off-screen enemies: each sits where the line from
 // the player toward its enemy leaves the screen, turns toward it, shrinks with distance and
-// shows the enemy's level and colour. The arrows' parent must span 1080 x 1920 units with
-// its origin at the screen centre. Authored fields: "_arrows" (EnemyArrow list, the most
-// shown at once), "_borderSize" (viewport fraction kept between an edge arrow and the edge).
+// shows the enemy's level and colour. The arrows' parent (this component's object) must span
+// the screen with its origin at the centre: 1080 x 1920 units on a portrait phone, the
+// screen's own shape elsewhere (without a rectangle 1080 x 1920 is taken). Authored fields:
+// "_arrows" (EnemyArrow list, the most shown at once), "_borderSize" (viewport fraction kept
+// between an edge arrow and the edge).
 #pragma once
 
 #include <span>
@@ -54,6 +56,8 @@ namespace Modules::Vardok::UI::SceneComponents
 
     private:
         void Place(EnemyArrow& arrow, const EnemyView& enemy, const glm::vec3& playerPosition);
+        // The size of the arrows' parent in its own units, which viewport fractions scale.
+        [[nodiscard]] glm::vec2 LayoutSize() const;
     };
 
     // On the entity of the screen that carries the arrows.
