@@ -5,6 +5,7 @@
 //   e.Get<Position>().X = 1;            // get-or-add, written in place
 //   e.Has<Velocity>(); e.Del<Velocity>(); // deleting the last component destroys the entity
 //   e.Destroy(); e.IsAlive();            // a stale handle is never alive
+//   Ecs::SetErrorHandler(fn);            // where misuse made harmless is reported (stderr)
 //
 //   class MoveSystem final : public Ecs::IRunSystem {
 //       Ecs::Filter<Ecs::Inc<Position, Velocity>, Ecs::Exc<Frozen>>* _filter = nullptr;
@@ -35,12 +36,18 @@
 //   slots are reused only after every walk in the world has ended.
 // - One filter instance per include/exclude type; made after entities exist, it starts with all
 //   current members.
+// - A handle that is not alive touches no entity: Get hands out a fresh scratch value and
+//   reports the misuse once per world and type; Has is false; Del and Destroy do nothing.
+//   GetEntity on a member destroyed during the walk gives that member's own dead handle.
 // - Component references stay valid until the next add of the same type grows its pool.
+// - Walks read the leading members that are consecutive entity indices (all of them until a
+//   member leaves from the middle) as a plain array; `Each` does so for every such run.
 // - Everything runs on one thread.
 #pragma once
 
 #include "ecs/ComponentType.h"
 #include "ecs/Entity.h"
+#include "ecs/Errors.h"
 #include "ecs/Filter.h"
 #include "ecs/Pool.h"
 #include "ecs/Systems.h"

@@ -115,8 +115,8 @@ namespace Ecs
         {
             std::uint32_t Generation = 1;
             // One per pool holding the entity: bounded by the number of component types.
-            std::uint32_t Components : 31 = 0;
-            std::uint32_t InUse : 1 = 0;
+            std::uint32_t Components = 0;
+            bool InUse = false;
         };
         void AddComponent(std::uint32_t entity, IPool& pool, TypeId id);
         void RemoveComponent(std::uint32_t entity, TypeId id, bool destroyWhenEmpty);

@@ -142,6 +142,29 @@ namespace
         }
     }
 
+    TEST(BadInputRun, APreferenceFileThatCannotBeReadIsMovedAsideAndTheGameStartsEveryTime)
+    {
+        const std::pair<const char*, std::string> cases[] = {
+            {"a value nested 100,000 deep", "{\"vibro_enabled\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+            {"a number beyond a double", R"({"ls_current_level": 1e400})"},
+        };
+        for (const auto& [name, content] : cases)
+        {
+            const std::string folder = TestSupport::MakeTempFolder("vardok-prefs");
+            std::ofstream(folder + "/prefs.json") << content;
+            for (int start = 0; start < 2; ++start)
+            {
+                const auto result = TestSupport::RunVardok({"--headless", "--prefs", folder, "--frames", "60"});
+                EXPECT_EQ(result.ExitCode, 0) << name << ", start " << start << "\n" << result.Output;
+                EXPECT_EQ(Says(result, "prefs.json' is unreadable"), start == 0) << name << ", start " << start << "\n" << result.Output;
+                EXPECT_LT(result.Output.size(), 2000u) << name;
+            }
+            std::ifstream aside(folder + "/prefs.json.corrupt-1");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), content) << name << ": the unreadable file is kept";
+            std::filesystem::remove_all(folder);
+        }
+    }
+
     TEST(BadInputRun, OutsizedAuthoredCountsAreBoundedWithTheFileNamed)
     {
         AssetsCopy assets;

@@ -1,6 +1,7 @@
 // Filter membership, order and the deferred-change rule during walks.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ecs/Ecs.h"
@@ -197,4 +198,66 @@ TEST(Filter, EachVisitsEveryMemberContiguousOrScatteredWithDeferredChanges)
     std::vector<float> seen;
     filter.Each([&](Position& p, Velocity&) { seen.push_back(p.X); });
     EXPECT_EQ(seen, (std::vector<float>{12, 11}));
+}
+
+TEST(Filter, LinearReadsAndRunsMatchTheIndexListThroughRandomChurn)
+{
+    Ecs::World world;
+    auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Position, Velocity>>>();
+    std::vector<Ecs::Entity> live;
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int step = 0; step < 600; ++step)
+    {
+        // Mostly joins early, then leaves from anywhere, rejoins and fresh entities.
+        const std::uint32_t roll = next(10);
+        if (live.empty() || roll < (step < 200 ? 8u : 4u))
+        {
+            Ecs::Entity e = world.NewEntity();
+            e.Get<Position>().X = static_cast<float>(e.Index);
+            e.Get<Velocity>().X = static_cast<float>(e.Index) * 2;
+            live.push_back(e);
+        }
+        else if (roll < 8)
+        {
+            const std::size_t at = next(static_cast<std::uint32_t>(live.size()));
+            live[at].Destroy();
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        else
+        {
+            const Ecs::Entity e = live[next(static_cast<std::uint32_t>(live.size()))];
+            e.Del<Velocity>();
+            e.Get<Velocity>().X = static_cast<float>(e.Index) * 2;
+        }
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_EQ(filter.Count(), static_cast<int>(live.size()));
+
+        std::vector<std::size_t> runStarts;
+        for (int i = 0; i < filter.Count(); ++i)
+        {
+            const Ecs::Entity e = filter.GetEntity(i);
+            ASSERT_EQ(&filter.Get1(i), &world.Get<Position>(e));
+            ASSERT_EQ(&filter.Get2(i), &world.Get<Velocity>(e));
+            if (i == 0 || e.Index != filter.GetEntity(i - 1).Index + 1)
+                runStarts.push_back(static_cast<std::size_t>(i));
+        }
+        ASSERT_EQ(filter.RunCount(), runStarts.size());
+        for (std::size_t r = 0; r < runStarts.size(); ++r)
+        {
+            const std::size_t end = r + 1 < runStarts.size() ? runStarts[r + 1] : live.size();
+            EXPECT_EQ(filter.RunEnd(runStarts[r]), end) << "run " << r;
+        }
+        EXPECT_LE(filter.ConsecutivePrefix(), runStarts.size() > 1 ? static_cast<int>(runStarts[1]) : filter.Count());
+
+        std::vector<float> walked;
+        for (int i : filter)
+            walked.push_back(filter.Get1(i).X + filter.Get2(i).X);
+        std::vector<float> each;
+        filter.Each([&](Position& p, Velocity& v) { each.push_back(p.X + v.X); });
+        ASSERT_EQ(each, walked) << "Each visits the members in filter order";
+    }
 }

@@ -49,6 +49,13 @@ namespace
         return rect ? rect->ScreenRect() : Engine::PixelRect{};
     }
 
+    // Puts the process-wide screen back for the tests that run after these in one process.
+    struct ScreenGuard
+    {
+        Engine::Screen Saved = Engine::Screen::Current();
+        ~ScreenGuard() { Engine::Screen::Current() = Saved; }
+    };
+
     struct Shape
     {
         const char* Name;
@@ -80,6 +87,7 @@ namespace
 
 TEST(ScreenShapes, EveryWindowShapeShowsThePortraitLayoutScaledByTheShorterSideAndCentred)
 {
+    const ScreenGuard guard;
     std::map<std::string, Engine::PixelRect> reference;
     for (const Shape& shape : Shapes)
     {
@@ -123,6 +131,7 @@ TEST(ScreenShapes, EveryWindowShapeShowsThePortraitLayoutScaledByTheShorterSideA
 
 TEST(ScreenShapes, TurningTheWindowRefitsTheLayoutOnTheNextFrame)
 {
+    const ScreenGuard guard;
     Scenario::HeadlessGame game("");
     ASSERT_TRUE(game.Booted);
     game.Seconds(2.0);

@@ -29,13 +29,29 @@ namespace Engine
             return referencedFrom.empty() ? "" : " (referenced from " + referencedFrom + ")";
         }
 
-        // What an object at the top of a file holds, judged by the key each asset kind has there.
-        std::string KindOf(const json& root)
+        enum class AssetKind
         {
-            if (const auto type = root.find("type"); type != root.end())
-                return "a config asset of type " + DescribeJson(*type);
-            if (root.contains("objects"))
-                return "a scene";
+            Config,
+            Scene,
+            Template
+        };
+
+        // What an object at the top of a file holds, judged by the key each asset kind has there.
+        AssetKind KindOf(const json& root)
+        {
+            if (root.contains("type"))
+                return AssetKind::Config;
+            return root.contains("objects") ? AssetKind::Scene : AssetKind::Template;
+        }
+
+        std::string Describe(AssetKind kind, const json& root)
+        {
+            switch (kind)
+            {
+            case AssetKind::Config: return "a config asset of type " + DescribeJson(root["type"]);
+            case AssetKind::Scene: return "a scene";
+            case AssetKind::Template: break;
+            }
             return "an object template";
         }
 
@@ -162,9 +178,9 @@ namespace Engine
         }
         // Another kind of asset is refused here and not cached, so that its rightful users
         // still load it as what it is.
-        if (const std::string kind = KindOf(*root); kind != "an object template")
+        if (const AssetKind kind = KindOf(*root); kind != AssetKind::Template)
         {
-            ReportWrongKind(path, referencedFrom, kind, "an object template");
+            ReportWrongKind(path, referencedFrom, Describe(kind, *root), "an object template");
             return nullptr;
         }
         auto tpl = std::make_shared<ObjectTemplate>(std::move(*root));
@@ -197,9 +213,9 @@ namespace Engine
             Remember(path, nullptr);
             return nullptr;
         }
-        if (const std::string kind = KindOf(*root); kind != "a scene")
+        if (const AssetKind kind = KindOf(*root); kind != AssetKind::Scene)
         {
-            ReportWrongKind(path, "", kind, "a scene {\"objects\": [...]}");
+            ReportWrongKind(path, "", Describe(kind, *root), "a scene {\"objects\": [...]}");
             return nullptr;
         }
         auto scene = std::make_shared<SceneAsset>(std::move(*root));
@@ -237,7 +253,7 @@ namespace Engine
         const auto type = root->find("type");
         if (type == root->end())
         {
-            ReportWrongKind(path, referencedFrom, KindOf(*root), "a config asset {\"type\": \"TypeName\", ...}");
+            ReportWrongKind(path, referencedFrom, Describe(KindOf(*root), *root), "a config asset {\"type\": \"TypeName\", ...}");
             return nullptr;
         }
         if (!type->is_string())

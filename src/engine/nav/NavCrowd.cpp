@@ -21,7 +21,11 @@ namespace Engine
     NavCrowd::~NavCrowd()
     {
         for (NavMeshAgent* agent : _agents)
-            agent->_slot = -1;
+            if (agent)
+            {
+                agent->_slot = -1;
+                agent->_crowdIndex = -1;
+            }
     }
 
     bool NavCrowd::Create(int capacity)
@@ -55,6 +59,7 @@ namespace Engine
 
     void NavCrowd::Attach(NavTiledMesh* mesh)
     {
+        Compact();
         for (NavMeshAgent* agent : _agents)
             agent->_slot = -1;
         _crowd.reset();
@@ -76,6 +81,7 @@ namespace Engine
 
     void NavCrowd::Add(NavMeshAgent& agent)
     {
+        agent._crowdIndex = static_cast<int>(_agents.size());
         _agents.push_back(&agent);
         agent._hasDestination = false;
         if (_crowd)
@@ -85,8 +91,24 @@ namespace Engine
     void NavCrowd::Remove(NavMeshAgent& agent)
     {
         Leave(agent);
-        std::erase(_agents, &agent);
+        // A gap, closed at the next Step: removing many agents stays linear.
+        if (agent._crowdIndex >= 0)
+        {
+            _agents[static_cast<std::size_t>(agent._crowdIndex)] = nullptr;
+            agent._crowdIndex = -1;
+            ++_vacant;
+        }
         agent._hasDestination = false;
+    }
+
+    void NavCrowd::Compact()
+    {
+        if (_vacant == 0)
+            return;
+        std::erase(_agents, nullptr);
+        for (std::size_t i = 0; i < _agents.size(); ++i)
+            _agents[i]->_crowdIndex = static_cast<int>(i);
+        _vacant = 0;
     }
 
     bool NavCrowd::Place(NavMeshAgent& agent, const glm::vec3& position)
@@ -143,6 +165,8 @@ namespace Engine
         std::vector<Saved> saved;
         for (NavMeshAgent* agent : _agents)
         {
+            if (!agent)
+                continue;
             if (const dtCrowdAgent* state = State(*agent))
                 saved.push_back({agent, Vec(state->npos), Vec(state->vel)});
             agent->_slot = -1;
@@ -202,7 +226,7 @@ namespace Engine
             return;
         _repairPending = false;
         for (const NavMeshAgent* agent : _agents)
-            if (agent->_repairedAt != _tileChanges)
+            if (agent && agent->_repairedAt != _tileChanges)
                 Repair(*agent);
     }
 

@@ -45,6 +45,7 @@ namespace Engine
         [[nodiscard]] int PlacedCount() const;
         // Paths searched again because their corridor crossed a rebuilt tile, since the start.
         [[nodiscard]] long long RepairedPathCount() const { return _repairedPaths; }
+        // Every registered agent in the order they joined, with nullptr where one left.
         [[nodiscard]] const std::vector<NavMeshAgent*>& Agents() const { return _agents; }
 
         bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
@@ -54,6 +55,7 @@ namespace Engine
         [[nodiscard]] bool PathPending(const NavMeshAgent& agent) const;
         [[nodiscard]] NavPathStatus PathStatus(const NavMeshAgent& agent) const;
         [[nodiscard]] float RemainingDistance(const NavMeshAgent& agent);
+        [[nodiscard]] bool RemainingDistanceAtMost(const NavMeshAgent& agent, float distance);
         [[nodiscard]] glm::vec3 Velocity(const NavMeshAgent& agent) const;
         void Halt(NavMeshAgent& agent);
         bool Warp(NavMeshAgent& agent, const glm::vec3& position);
@@ -76,6 +78,8 @@ namespace Engine
         bool Place(NavMeshAgent& agent, const glm::vec3& position);
         void Leave(NavMeshAgent& agent);
         void Grow();
+        // Closes the gaps agents left in the list, keeping its order.
+        void Compact();
         // Path to `goal`; `reuse` lets a goal that moved a little slide the current path's end.
         bool Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse);
         bool Replan(const NavMeshAgent& agent);
@@ -95,7 +99,8 @@ namespace Engine
         unsigned int _tileChanges = 0;
         bool _repairPending = false;
         long long _repairedPaths = 0;
-        std::vector<NavMeshAgent*> _agents;  // every registered agent, placed or not
+        std::vector<NavMeshAgent*> _agents;  // every registered agent, placed or not; nullptr where one left
+        int _vacant = 0;                     // such gaps
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
         std::vector<NavPoint> _goals;        // scratch of SetDestinations
     };

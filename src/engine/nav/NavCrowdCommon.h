@@ -23,6 +23,8 @@ namespace Engine::NavCrowdCommon
     constexpr int MaxPathPolys = 255;
     constexpr int MaxStraightPoints = 256;
     constexpr float Infinity = std::numeric_limits<float>::infinity();
+    // Far more than a path's end can lie from its target once clamped onto the last polygon.
+    constexpr float EndSlack = 0.5f;
 
     inline glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
 

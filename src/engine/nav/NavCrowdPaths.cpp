@@ -151,6 +151,21 @@ namespace Engine
         return Plan(agent, *goal, false);
     }
 
+    bool NavCrowd::RemainingDistanceAtMost(const NavMeshAgent& agent, float distance)
+    {
+        const dtCrowdAgent* state = State(agent);
+        if (agent._hasDestination && !agent._remainingValid && state && state->targetState == DT_CROWDAGENT_TARGET_VALID)
+        {
+            // The remaining distance runs from the agent through the corners to the target
+            // clamped onto the corridor's last polygon, on which the target lies: it is at
+            // least the straight line to the target, less that clamp's rounding.
+            const float line = glm::distance(Vec(state->npos), Vec(state->corridor.getTarget()));
+            if (line > distance + EndSlack)
+                return false;
+        }
+        return RemainingDistance(agent) <= distance;
+    }
+
     float NavCrowd::RemainingDistance(const NavMeshAgent& agent)
     {
         if (!agent._hasDestination)

@@ -112,6 +112,7 @@ namespace Engine
     {
         if (!_crowd || !(dt > 0.0f))
             return;
+        Compact();
         RepairPaths();
         for (NavMeshAgent* agent : _agents)
         {

@@ -73,6 +73,13 @@ namespace Engine
         return _hasDestination ? std::numeric_limits<float>::infinity() : 0.0f;
     }
 
+    bool NavMeshAgent::RemainingDistanceAtMost(float distance) const
+    {
+        if (NavCrowd* crowd = Crowd())
+            return crowd->RemainingDistanceAtMost(*this, distance);
+        return RemainingDistance() <= distance;
+    }
+
     void NavMeshAgent::SetStopped(bool stopped)
     {
         _stopped = stopped;

@@ -65,6 +65,9 @@ namespace Engine
         // while the path is pending or when no path could be found; 0 without a
         // destination. An unreachable destination gives the distance to the closest point.
         [[nodiscard]] float RemainingDistance() const;
+        // RemainingDistance() <= distance, without walking the path's corners when the
+        // straight line to the path's end is already longer.
+        [[nodiscard]] bool RemainingDistanceAtMost(float distance) const;
 
         // A stopped agent stands still at once but keeps its path; resuming walks on.
         [[nodiscard]] bool IsStopped() const { return _stopped; }
@@ -96,6 +99,7 @@ namespace Engine
 
         NavMeshWorld* _world = nullptr;
         int _slot = -1;
+        int _crowdIndex = -1;  // in the crowd's agent list
         bool _hasDestination = false;
         bool _stopped = false;
         bool _warnedOffMesh = false;

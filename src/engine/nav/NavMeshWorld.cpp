@@ -45,7 +45,8 @@ namespace Engine
             obstacle->_carveRef = 0;
         }
         for (NavMeshAgent* agent : _crowd->Agents())
-            agent->_world = nullptr;
+            if (agent)
+                agent->_world = nullptr;
     }
 
     NavMeshWorld& NavMeshWorld::Current()

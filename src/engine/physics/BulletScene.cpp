@@ -129,8 +129,43 @@ namespace Engine
 
     BulletScene::~BulletScene() = default;
 
+    bool BulletScene::Unchanged(const PhysicsBody& body)
+    {
+        if (!body.InWorld || body.Chain.empty() || body.RigidbodyChanges != Rigidbody::ChangeCount())
+            return false;
+        const Collider& collider = *body.Owner;
+        const Rigidbody* rigidbody = body.Rigidbody.Raw();
+        if (rigidbody && (!body.Rigidbody.Alive() || rigidbody->IsKinematic != body.Role.Kinematic))
+            return false;
+        if (collider.IsTrigger != body.Role.Trigger || collider.Center != body.LastCenter)
+            return false;
+        std::size_t i = 0;
+        for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++i)
+        {
+            if (i == body.Chain.size())
+                return false;
+            const PoseLink& link = body.Chain[i];
+            if (link.Link != t || link.Position != t->LocalPosition || link.Rotation != t->LocalRotation || link.Scale != t->LocalScale)
+                return false;
+        }
+        return i == body.Chain.size() && collider.WorldShape(body.LastLossyScale) == body.LastLocalShape;
+    }
+
+    void BulletScene::Remember(PhysicsBody& body, const glm::vec3& lossyScale, const ColliderShape& localShape)
+    {
+        const Collider& collider = *body.Owner;
+        body.Chain.clear();
+        for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+            body.Chain.push_back({t, t->LocalPosition, t->LocalRotation, t->LocalScale});
+        body.LastLocalShape = localShape;
+        body.LastLossyScale = lossyScale;
+        body.LastCenter = collider.Center;
+    }
+
     void BulletScene::Sync(PhysicsBody& body)
     {
+        if (Unchanged(body))
+            return;
         const Collider& collider = *body.Owner;
         const Transform& transform = collider.GetTransform();
         const Rigidbody* previousBody = body.Rigidbody.Raw();
@@ -138,11 +173,13 @@ namespace Engine
         const Rigidbody* rigidbody = body.Rigidbody.Get();
         const BodyRole role{collider.IsTrigger, rigidbody != nullptr, rigidbody && rigidbody->IsKinematic};
 
-        ColliderShape shape = collider.WorldShape(transform.LossyScale());
+        const glm::vec3 lossyScale = transform.LossyScale();
+        ColliderShape shape = collider.WorldShape(lossyScale);
         const glm::vec3 position = transform.TransformPoint(collider.Center);
         const glm::quat rotation = transform.Rotation();
         if (!Finite(shape) || !Finite(position) || !Finite(rotation))
         {
+            body.Chain.clear();
             if (!body.WarnedBadPose)
                 Log::Warning("Collider '" + std::string(collider.TypeName()) + "' on '" + collider.Owner().Name() +
                              "': position, rotation, scale or size is not finite; it keeps its last pose");
@@ -150,6 +187,7 @@ namespace Engine
             return;
         }
         body.WarnedBadPose = false;
+        Remember(body, lossyScale, shape);
 
         Clamp(shape);
         const bool reshaped = !body.Shape || shape != body.LastShape;

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <glm/glm.hpp>
 
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
@@ -48,6 +49,10 @@ namespace Engine
         };
 
         void Add(PhysicsBody& body);
+        // Nothing the body's last sync read has changed since: its object's pose and its
+        // parents', the collider's fields and which Rigidbody it belongs to.
+        [[nodiscard]] static bool Unchanged(const PhysicsBody& body);
+        static void Remember(PhysicsBody& body, const glm::vec3& lossyScale, const ColliderShape& localShape);
         // The ray's length: maxDistance, cut to what can reach the world's bounds.
         [[nodiscard]] float RayLength(const glm::vec3& from, float maxDistance) const;
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
@@ -17,6 +18,16 @@
 namespace Engine
 {
     class Collider;
+    class Transform;
+
+    // One transform of the chain from a collider's object up to its root, as last synced.
+    struct PoseLink
+    {
+        const Transform* Link;
+        glm::vec3 Position;
+        glm::quat Rotation;
+        glm::vec3 Scale;
+    };
 
     // What decides which pairs a collider takes part in.
     struct BodyRole
@@ -44,6 +55,12 @@ namespace Engine
         ColliderShape LastShape;
         glm::vec3 LastPosition{0.0f};
         glm::quat LastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+        // Everything the last sync read: while all of it stands, a sync would change nothing.
+        std::vector<PoseLink> Chain;  // empty: sync in full
+        ColliderShape LastLocalShape;  // WorldShape at LastLossyScale, before clamping
+        glm::vec3 LastLossyScale{1.0f};
+        glm::vec3 LastCenter{0.0f};
 
         BodyRole Role;
         Ptr<Engine::Rigidbody> Rigidbody;

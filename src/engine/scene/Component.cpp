@@ -3,6 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookScope.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace Engine
 {
@@ -23,6 +24,8 @@ namespace Engine
         if (_enabled == enabled)
             return;
         _enabled = enabled;
+        if (enabled)
+            SceneChanges::Note();
         HookScope scope;
         SyncEnabled();
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/HookScope.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace Engine
 {
@@ -28,6 +29,8 @@ namespace Engine
         if (_activeSelf == active || !IsAlive())
             return;
         _activeSelf = active;
+        if (active)
+            SceneChanges::Note();
         SyncEnabledTree();
     }
 
@@ -91,6 +94,7 @@ namespace Engine
         // Marked dead first so that a hook destroying it again does nothing.
         const bool wasEnabled = component._enableDelivered;
         component._enableDelivered = false;
+        SceneChanges::Note();
         component.MarkDead();
         if (wasEnabled)
             component.OnDisable();
@@ -123,6 +127,7 @@ namespace Engine
 
     void GameObject::MarkTreeDead()
     {
+        SceneChanges::Note();
         MarkDead();
         for (const Transform* child : _transform._children)
             child->Owner().MarkTreeDead();

@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookScope.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace Engine
 {
@@ -71,6 +72,7 @@ namespace Engine
     void Scene::AdoptRoot(std::unique_ptr<GameObject> root)
     {
         root->_transform._parent = nullptr;
+        SceneChanges::Note();
         if (root->_scene != this)
             root->SetSceneTree(*this);
         _roots.push_back(std::move(root));

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/HookScope.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace Engine
 {
@@ -228,6 +229,8 @@ namespace Engine
         HookScope hooks;
         std::vector<Component*>& components = _stepScratch;
         CollectSteppedComponents(components);
+        _walkedAt = SceneChanges::Count();
+        _walkFresh = true;
         for (Component* c : components)
             if (c->IsAlive() && c->_created && !c->_started && c->IsActiveAndEnabled())
             {
@@ -243,7 +246,11 @@ namespace Engine
     {
         HookScope hooks;
         std::vector<Component*>& components = _stepScratch;
-        CollectSteppedComponents(components);
+        // The update's walk still holds every component a new walk would find started,
+        // enabled and active, and nothing it holds was freed, unless the trees changed since.
+        if (!_walkFresh || _walkedAt != SceneChanges::Count())
+            CollectSteppedComponents(components);
+        _walkFresh = false;
         for (Component* c : components)
             if (c->IsAlive() && c->_started && c->IsActiveAndEnabled())
                 c->LateUpdate();

@@ -8,6 +8,7 @@
 // second builds its objects (Progress 1, done). An unload takes one step.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -105,5 +106,7 @@ namespace Engine
         std::deque<AsyncLoad> _loads;
         std::vector<std::shared_ptr<SceneOperation>> _unloads;
         std::vector<Component*> _stepScratch;  // reused by the frame step
+        std::uint64_t _walkedAt = 0;          // SceneChanges::Count() when it was filled
+        bool _walkFresh = false;              // filled by this frame's StartAndUpdate
     };
 }

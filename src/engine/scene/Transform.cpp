@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace Engine
 {
@@ -131,6 +132,7 @@ namespace Engine
         const glm::vec3 scale = LossyScale();
 
         Scene& scene = parent ? parent->Owner().OwnerScene() : self.OwnerScene();
+        SceneChanges::Note();
         std::unique_ptr<GameObject> owned = self.Detach();
         if (parent)
         {

@@ -73,7 +73,7 @@ namespace Modules::Vardok::Crowd::Systems
             move.TargetedTime = _time->Time;
         }
 
-        if (agent->RemainingDistance() <= agent->StoppingDistance || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
+        if (agent->RemainingDistanceAtMost(agent->StoppingDistance) || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
         {
             agent->SetDestination(navmesh.GetRandomNavMeshLocation());
             move.TargetedTime = _time->Time;

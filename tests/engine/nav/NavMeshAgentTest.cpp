@@ -69,6 +69,35 @@ namespace Engine::NavTest
             EXPECT_LT(previous, 0.01f);
         }
 
+        // The short answer to "arrived within d?" must be the long one's, at every stage of a
+        // walk round a box and for bounds around the true remaining distance.
+        TEST_F(NavWorldTest, RemainingDistanceAtMostAgreesWithRemainingDistance)
+        {
+            Ground(40.0f, 40.0f);
+            Block(At(0.0f, 0.0f), {4.0f, 3.0f, 8.0f});
+            NavMeshAgent& agent = Agent(At(-8.0f, 0.0f));
+            EXPECT_TRUE(agent.RemainingDistanceAtMost(0.0f)) << "no destination: 0";
+            ASSERT_TRUE(agent.SetDestination(At(8.0f, 1.0f)));
+            int checked = 0;
+            for (int frame = 0; frame < 420; ++frame)
+            {
+                world.Step(Frame);
+                const float remaining = world.CalculatePath(agent.GetTransform().Position(), At(8.0f, 1.0f)).Length();
+                const float bounds[] = {0.0f, 0.3f, remaining - 0.6f, remaining - 0.01f, remaining + 0.01f, remaining + 0.6f, 100.0f};
+                // The first question of a frame is answered before the long answer is cached:
+                // each bound comes first in some frames.
+                for (int k = 0; k < 7; ++k)
+                {
+                    const float d = bounds[(frame + k) % 7];
+                    const bool quick = agent.RemainingDistanceAtMost(d);
+                    ASSERT_EQ(quick, agent.RemainingDistance() <= d) << "frame " << frame << ", d " << d;
+                    ++checked;
+                }
+            }
+            EXPECT_TRUE(agent.RemainingDistanceAtMost(0.01f)) << "arrived";
+            EXPECT_GT(checked, 2000);
+        }
+
         TEST_F(AgentTest, AgentLeftOffTheMeshWaitsWithItsPathPending)
         {
             NavMeshAgent& agent = Agent(At(0.0f, 0.0f));
@@ -243,6 +272,31 @@ namespace Engine::NavTest
             for (const NavMeshAgent* agent : agents)
                 withPaths += agent->HasPath();
             EXPECT_EQ(withPaths, 100);
+        }
+
+        TEST_F(AgentTest, AgentsLeavingByTheDozenLeaveTheOthersWalkingAndCanComeBack)
+        {
+            std::vector<NavMeshAgent*> agents;
+            for (int i = 0; i < 80; ++i)
+            {
+                agents.push_back(&Agent(At(-15.0f + 3.0f * (i % 10), -15.0f + 1.5f * (i / 10))));
+                agents.back()->SetDestination(At(-15.0f + 3.0f * (i % 10), 3.0f + 1.5f * (i / 10)));
+            }
+            Run(0.2f);
+            // Every other one leaves, in the order they joined, within one frame.
+            for (std::size_t i = 0; i < agents.size(); i += 2)
+                agents[i]->SetEnabled(false);
+            EXPECT_EQ(world.PlacedAgentCount(), 40);
+            agents[10]->SetEnabled(true);
+            EXPECT_TRUE(agents[10]->SetDestination(At(0.0f, 0.0f)));
+            Run(12.0f);
+            EXPECT_EQ(world.PlacedAgentCount(), 41);
+            for (std::size_t i = 1; i < agents.size(); i += 2)
+                EXPECT_LT(glm::distance(agents[i]->GetTransform().Position(), agents[i]->Destination()), 0.3f) << "agent " << i;
+            EXPECT_LT(glm::distance(agents[10]->GetTransform().Position(), At(0.0f, 0.0f)), 0.3f);
+            const glm::vec3 left = agents[0]->GetTransform().Position();
+            Run(0.5f);
+            EXPECT_EQ(agents[0]->GetTransform().Position(), left) << "a disabled agent no longer moves its object";
         }
 
         TEST_F(NavWorldTest, AgentEnabledBeforeTheGroundExistsIsPlacedWhenItAppears)

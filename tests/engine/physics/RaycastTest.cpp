@@ -73,6 +73,52 @@ namespace
         EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}));
     }
 
+    // Each thing a collider's sync reads, changed alone between two rays: the second ray
+    // must see it (a sync skipped for a collider that did change would not).
+    TEST_F(RaycastTest, RaysSeeEveryKindOfChangeToAColliderOrItsParents)
+    {
+        struct Change
+        {
+            const char* Name;
+            void (*Apply)(GameObject& root, GameObject& crate);
+            float Distance;  // of the second ray, or -1 for no hit
+        };
+        const Change changes[] = {
+            {"the collider's object moved", [](GameObject&, GameObject& c) { c.GetTransform().LocalPosition.z += 4.0f; }, 11.5f},
+            {"a parent moved", [](GameObject& r, GameObject&) { r.GetTransform().LocalPosition.z -= 3.0f; }, 4.5f},
+            {"a parent grew", [](GameObject& r, GameObject&) { r.GetTransform().LocalScale = glm::vec3(2.0f); }, 12.0f},
+            {"a parent turned", [](GameObject& r, GameObject&) { r.GetTransform().SetLocalEulerAngles({0, 90, 0}); }, -1.0f},
+            {"the collider's size", [](GameObject&, GameObject& c) { c.GetComponent<BoxCollider>()->Size = {3, 3, 3}; }, 6.5f},
+            {"the collider's centre", [](GameObject&, GameObject& c) { c.GetComponent<BoxCollider>()->Center = {0, 0, -2}; }, 5.5f},
+            {"the collider became a trigger", [](GameObject&, GameObject& c) { c.GetComponent<BoxCollider>()->IsTrigger = true; }, -1.0f},
+            {"the object went under another parent",
+             [](GameObject&, GameObject& c) { c.GetTransform().SetParent(nullptr, false); }, 4.5f},
+        };
+        for (const Change& change : changes)
+        {
+            SCOPED_TRACE(change.Name);
+            GameObject& root = scene.CreateObject("root");
+            root.GetTransform().LocalPosition = {0, 0, 3};
+            GameObject& crate = root.CreateChild("crate");
+            crate.GetTransform().LocalPosition = {0, 0, 5};
+            crate.AddComponent<BoxCollider>();
+            const auto before = world.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, TriggerQuery::Ignore);
+            ASSERT_TRUE(before);
+            EXPECT_NEAR(before->Distance, 7.5f, 1e-3f);
+            change.Apply(root, crate);
+            const auto after = world.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, TriggerQuery::Ignore);
+            if (change.Distance < 0.0f)
+                EXPECT_FALSE(after);
+            else
+            {
+                ASSERT_TRUE(after);
+                EXPECT_NEAR(after->Distance, change.Distance, 1e-3f);
+            }
+            Destroy(crate.Self());
+            Destroy(root.Self());
+        }
+    }
+
     // Slab test in the box's frame: entry distance of a ray into an axis-aligned box, or -1.
     float SlabHit(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& half)
     {

@@ -164,6 +164,59 @@ namespace
         EXPECT_EQ(scene.RootCount(), 0u);
     }
 
+    // Between the update and the late update (routines, tweens, navigation run there) the
+    // trees change; the late update must see them as they stand then.
+    TEST_F(SceneManagerTest, LateUpdateSeesTreesAsTheyStandAfterTheUpdate)
+    {
+        struct Case
+        {
+            const char* Name;
+            void (*Between)(GameObject& target, GameObject& other);
+            bool LateUpdated;
+        };
+        const Case cases[] = {
+            {"nothing changed", [](GameObject&, GameObject&) {}, true},
+            {"activated again", [](GameObject& t, GameObject&) { t.SetActive(true); }, true},
+            {"deactivated", [](GameObject& t, GameObject&) { t.SetActive(false); }, false},
+            {"component enabled again", [](GameObject& t, GameObject&) { t.GetComponent<Recorder>()->SetEnabled(true); }, true},
+            {"destroyed", [](GameObject& t, GameObject&) { Destroy(t.Self()); }, false},
+            {"another object destroyed", [](GameObject&, GameObject& o) { Destroy(o.Self()); }, true},
+            {"moved under an inactive parent", [](GameObject& t, GameObject& o) {
+                 o.SetActive(false);
+                 t.GetTransform().SetParent(&o.GetTransform());
+             }, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.Name);
+            Scene& scene = scenes.ActiveScene();
+            GameObject& target = scene.CreateObject("target");
+            target.AddComponent<Recorder>(journal, "target");
+            GameObject& other = scene.CreateObject("other");
+            other.AddComponent<Recorder>(journal, "other");
+            Ptr<GameObject> targetPtr = target.Self();
+            Ptr<GameObject> otherPtr = other.Self();
+            scenes.Step();  // started
+            // Asleep during the update for the cases that wake it after.
+            const bool wakes = std::string(c.Name).find("again") != std::string::npos;
+            if (wakes)
+            {
+                target.SetActive(std::string(c.Name) != "activated again");
+                target.GetComponent<Recorder>()->SetEnabled(std::string(c.Name) != "component enabled again");
+            }
+            journal.clear();
+            scenes.StartAndUpdate();
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "target.Update"), wakes ? 0 : 1);
+            c.Between(target, other);
+            scenes.LateUpdate();
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "target.LateUpdate"), c.LateUpdated ? 1 : 0);
+            if (targetPtr)
+                Destroy(targetPtr);
+            if (otherPtr)
+                Destroy(otherPtr);
+        }
+    }
+
     TEST_F(SceneManagerTest, AdditiveLoadCompletesOverTwoSteps)
     {
         LoadFirst();
