@@ -35,6 +35,7 @@ def services():
     return [
         {"name": "AppContainer", "components": [
             {"type": "AppContainer", "_soInstallers": ["configs/root/VibroSettingsInstaller.json",
+                                                       "configs/root/SoundSettingsInstaller.json",
                                                        "configs/currency/CurrencyInstaller.json"]}]},
         {"template": "templates/cameras/camera_rig.json", "name": "CameraRig"},
         {"name": "Sun", "rotation": [50, -30, 0],
@@ -45,6 +46,7 @@ def services():
 
 def ui_and_root(crowd_config=None):
     providers = [
+        {"asset": "configs/providers/PauseProvider.json"},
         {"component": {"path": "UICore", "type": "UICoreSystemsProvider"}},
         {"asset": "configs/input/UserInputSystems.json"},
         {"asset": "configs/providers/VardokProvider.json" if crowd_config is None else crowd_config},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "ecs/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
@@ -34,6 +35,7 @@ namespace App
         Engine::Clock::SetCurrent(_clock);
         // What the ECS makes harmless (a Get through a dead handle) is an error in the engine log.
         Ecs::SetErrorHandler([](const std::string& message) { Engine::Log::Error(message); });
+        Engine::Application::SetCurrent(std::make_shared<Engine::Application>());  // focused, nothing pending
         if (_options.Seed)
             Engine::Random::Seed(*_options.Seed);
         // The trace first, so that it records what loading the store reports.

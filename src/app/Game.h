@@ -15,6 +15,9 @@
 
 namespace App
 {
+    // The sound recipes a device backend synthesises at start-up.
+    inline constexpr const char* SoundLibraryPath = "configs/audio/sounds.json";
+
     class Game
     {
     public:

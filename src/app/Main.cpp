@@ -13,6 +13,10 @@
 #include "app/Game.h"
 #include "app/bot/Autoplayer.h"
 #include "app/Options.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/core/Application.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PreferenceStore.h"
@@ -20,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Input.h"
 #include "render/Renderer.h"
+#include "render/SdlAudio.h"
 #include "render/Window.h"
 
 namespace
@@ -89,7 +94,8 @@ namespace
         std::signal(SIGINT, RequestStop);
         std::signal(SIGTERM, RequestStop);
         const long frames = App::FrameBudget(o);
-        for (long i = 0; i < frames && !stopRequested && BotStep(bot, o); ++i)
+        for (long i = 0;
+             i < frames && !stopRequested && !Engine::Application::Current().QuitRequested() && BotStep(bot, o); ++i)
             game.Frame(o.FrameDelta);
         ReportBot(bot);
         return 0;
@@ -102,6 +108,22 @@ namespace
         for (int i = 0; i < scenes.SceneCount(); ++i)
             out.push_back(&scenes.GetSceneAt(i));
         return out;
+    }
+
+    // Real sound for a windowed run; a machine without an output device plays on silently.
+    void OpenAudio()
+    {
+        const auto library = Engine::AssetDatabase::Current().LoadConfig<Engine::SoundLibrary>(App::SoundLibraryPath);
+        if (!library)
+            return;  // the loader has named the file
+        try
+        {
+            Engine::IAudio::SetCurrent(std::make_shared<Render::SdlAudio>(*library));
+        }
+        catch (const std::runtime_error& error)
+        {
+            Engine::Log::Info(std::string("App: no sound (") + error.what() + ")");
+        }
     }
 
     int RunWindowed(App::Game& game, const App::Options& o, App::Bot::Autoplayer* bot)
@@ -123,7 +145,7 @@ namespace
         long frames = 0;
         double busySeconds = 0;  // game frame plus drawing, without the pacing sleep
         int drawCalls = 0;
-        while (!window.QuitRequested())
+        while (!window.QuitRequested() && !Engine::Application::Current().QuitRequested())
         {
             window.PollEvents(pointer, Engine::Screen::Current());
             if (!BotStep(bot, o))
@@ -133,7 +155,7 @@ namespace
             last = now;
             game.Frame(delta);
             drawCalls = renderer.Draw(LoadedScenes()).DrawCalls;
-            if (o.ScreenshotAt && !screenshotTaken && clock.Time() >= *o.ScreenshotAt)
+            if (o.ScreenshotAt && !screenshotTaken && clock.UnscaledTime() >= *o.ScreenshotAt)
             {
                 screenshotTaken = true;
                 if (!renderer.SaveScreenshot(o.ScreenshotFile))
@@ -185,6 +207,9 @@ int main(int argc, char** argv)
         if (options.Headless)
             SizeHeadlessScreen(options);
         App::Game game(options);
+        // Before the boot, so that the sound switch loaded with the first scene mutes this device.
+        if (!options.Headless)
+            OpenAudio();
         if (!game.Boot())
             return 1;
         const auto bot = MakeBot(options);

@@ -4,6 +4,7 @@
 #include "gameplay/CombatTypes.h"
 #include "gameplay/crowd/CrowdTypes.h"
 #include "gameplay/enemy/EnemyTypes.h"
+#include "gameplay/feedback/FeedbackTypes.h"
 #include "gameplay/hud/bar/HudBarTypes.h"
 #include "gameplay/player/PlayerTypes.h"
 
@@ -16,5 +17,6 @@ namespace Modules::Vardok
         RegisterPlayerTypes(types);
         RegisterEnemyTypes(types);
         RegisterHudBarTypes(types);
+        RegisterFeedbackTypes(types);
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/Input.h"
@@ -88,6 +89,7 @@ namespace Render
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 for (KeyDirection d : {KeyDirection::Up, KeyDirection::Down, KeyDirection::Left, KeyDirection::Right})
                     _keys.SetKey(d, false);
+            ReportLifecycle(event.window.event);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
@@ -139,8 +141,14 @@ namespace Render
         switch (keycode)
         {
         case SDLK_ESCAPE:
-            if (down)
-                _quit = true;
+            // The back key: the game's menu when it has one, else quit.
+            if (down && !repeat)
+            {
+                if (Engine::Application::Current().HandlesBack())
+                    Engine::Application::Current().PressBack();
+                else
+                    _quit = true;
+            }
             return;
         case SDLK_F1:
             if (down && !repeat)
@@ -168,6 +176,29 @@ namespace Render
             return;
         default:
             return;
+        }
+    }
+
+    void Window::ReportLifecycle(int windowEvent)
+    {
+        Engine::Application& application = Engine::Application::Current();
+        switch (windowEvent)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            application.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            application.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            application.SetMinimised(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            application.SetMinimised(false);
+            break;
+        default:
+            break;
         }
     }
 

@@ -1,10 +1,11 @@
 // The SDL2 window with its OpenGL ES 3.0 context, and the event pump that turns mouse,
 // touch and keys into the engine's pointer input and screen size.
 //
-// Keys: Esc asks to quit, F1 toggles the draw-call and frame-time overlay, F12 asks for
-// a screenshot, arrows and WASD steer a virtual pointer drag (see KeyboardPointer). The
-// mouse's left button and the first finger down are the primary pointer; whichever
-// presses first owns the pointer until it is released.
+// Keys: Esc is the back key (the game's pause menu when it registers one, else quit), F1
+// toggles the draw-call and frame-time overlay, F12 asks for a screenshot, arrows and WASD
+// steer a virtual pointer drag (see KeyboardPointer). The mouse's left button and the first
+// finger down are the primary pointer; whichever presses first owns the pointer until it is
+// released. Focus and minimising are reported to Engine::Application.
 #pragma once
 
 #include <string>
@@ -76,6 +77,7 @@ namespace Render
 
         void HandleEvent(const SDL_Event& event, Engine::Input& input);
         void HandleKey(int keycode, bool down, bool repeat);
+        void ReportLifecycle(int windowEvent);
         [[nodiscard]] glm::vec2 FromWindowPoint(int x, int y) const;
         [[nodiscard]] glm::vec2 FromTouch(float x, float y) const;
         void UpdateScreen(Engine::Screen& screen) const;

@@ -8,9 +8,15 @@
 #include "ui/core/ScreenRequestsProvider.h"
 #include "ui/core/ScreensCollection.h"
 #include "ui/core/UICoreSystemsProvider.h"
+#include "ui/elements/ButtonSound.h"
+#include "ui/elements/ClaimsPointer.h"
 #include "ui/elements/SafeArea.h"
 #include "ui/elements/ShowScreenButton.h"
+#include "ui/pause/PauseButton.h"
+#include "ui/pause/PauseMenuButton.h"
+#include "ui/pause/PauseProvider.h"
 #include "ui/screens/ECSUIScreen.h"
+#include "ui/sound/SoundSwitchButton.h"
 #include "ui/switchers/ActiveSwitcher.h"
 #include "ui/switchers/AnimatorScreenSwitch.h"
 #include "ui/switchers/CanvasSwitcher.h"
@@ -31,6 +37,8 @@ void RegisterUICoreTypes(Engine::TypeRegistry& types)
     types.RegisterComponent<AnimatorScreenSwitch>("AnimatorScreenSwitch");
     types.RegisterComponent<DefaultEntities::ShowScreenButton>("ShowScreenButton");
     types.RegisterComponent<SafeArea>("SafeArea");
+    types.RegisterComponent<ClaimsPointer>("ClaimsPointer");
+    types.RegisterComponent<ButtonSound>("ButtonSound");
     types.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
     types.RegisterConfig<ScreensCollection>("ScreensCollection");
     types.RegisterConfig<ScreenCollectionLayer>("ScreenCollectionLayer");
@@ -40,6 +48,10 @@ void RegisterUICoreTypes(Engine::TypeRegistry& types)
     types.RegisterComponent<TTSButton>("TTSButton");
     types.RegisterComponent<StateTransitionButton>("StateTransitionButton");
     types.RegisterComponent<Modules::VibroService::VibroSwitchButton>("VibroSwitchButton");
+    types.RegisterComponent<Modules::SoundService::SoundSwitchButton>("SoundSwitchButton");
+    types.RegisterConfig<Modules::Pause::PauseProvider>("PauseProvider");
+    types.RegisterComponent<Modules::Pause::SceneComponents::PauseButton>("PauseButton");
+    types.RegisterComponent<Modules::Pause::SceneComponents::PauseMenuButton>("PauseMenuButton");
 
     // Authored UI events may ask for their own screen ("method": "ECSUIScreen.ShowSelf").
     Engine::CallbackMethods::Register<ECSUIScreen>("ECSUIScreen", "ShowSelf", Engine::CallbackArg::None,

@@ -9,6 +9,8 @@
 #include "utils/upgradables/MappingRange.h"
 #include "utils/upgradables/UpgradableValue.h"
 #include "utils/upgradables/UpgradableVector.h"
+#include "utils/sound/MusicPlayer.h"
+#include "utils/sound/SoundSettingsInstaller.h"
 #include "utils/vibro/VibroSettingsInstaller.h"
 
 void RegisterUtilsTypes(Engine::TypeRegistry& types)
@@ -21,4 +23,6 @@ void RegisterUtilsTypes(Engine::TypeRegistry& types)
     types.RegisterComponent<Modules::Utils::SceneComponents::DestroyInTime>("DestroyInTime");
     types.RegisterComponent<Modules::Utils::SceneComponents::TapAnimTrigger>("TapAnimTrigger");
     types.RegisterConfig<Modules::VibroService::Installers::VibroSettingsInstaller>("VibroSettingsInstaller");
+    types.RegisterConfig<Modules::SoundService::Installers::SoundSettingsInstaller>("SoundSettingsInstaller");
+    types.RegisterComponent<Modules::SoundService::MusicPlayer>("MusicPlayer");
 }

@@ -70,11 +70,13 @@ namespace
         std::mt19937 random(1207);  // fixed, so that a failure replays
         // A save takes about a millisecond: the kill lands anywhere in the next few saves.
         std::uniform_int_distribution<int> delayMicros(0, 4000);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        // A fixed number of rounds, however busy the machine: a time budget would make the
+        // count (and so the test) depend on the load.
+        constexpr int Rounds = 200;
 
         int generation = 0;
         int rounds = 0;
-        for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds)
+        for (; rounds < Rounds; ++rounds)
         {
             const ino_t before = FileId(file);
             const pid_t child = StartVardok({"--prefs", folder, "--save-loop", "1000000"});
@@ -103,7 +105,6 @@ namespace
         }
         RecordProperty("rounds", rounds);
         RecordProperty("generation", generation);
-        EXPECT_GE(rounds, 100);
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.json.corrupt")) << entry.path();
         std::filesystem::remove_all(folder);

@@ -33,19 +33,25 @@ namespace
         }
         ~TapTest() override { Engine::Input::SetCurrent(nullptr); }
 
-        // Plays one frame: "P" press, "R" release, "M" move, in that order; "" no event.
+        // Plays one frame: "P" press, "R" release, "M" move, in that order; "" no event; "C"
+        // a UI element claims the gesture once the frame has latched (as a menu button does).
         void Frame(const std::string& events)
         {
+            bool claim = false;
             for (char e : events)
             {
                 if (e == 'P')
                     input->Press({10, 10});
                 else if (e == 'R')
                     input->Release({10, 10});
+                else if (e == 'C')
+                    claim = true;
                 else
                     input->Move({20, 20});
             }
             input->BeginFrame();
+            if (claim)
+                input->Claim();
             pipeline.Step();
         }
         template <typename T>
@@ -80,6 +86,8 @@ TEST_F(TapTest, SignalsFollowTheButtonFrameByFrame)
         {"release and press again in one frame", {{"P", 1, 1, 0}, {"", 0, 1, 0}, {"RP", 1, 1, 1}, {"", 0, 1, 0}}},
         {"a press while last frame's down signal exists", {{"PR", 1, 0, 1}, {"P", 0, 1, 0}, {"", 0, 1, 0}}},
         {"no input", {{"", 0, 0, 0}, {"M", 0, 0, 0}}},
+        {"a gesture the UI claims", {{"PC", 0, 0, 0}, {"M", 0, 0, 0}, {"R", 0, 0, 0}, {"P", 1, 1, 0}, {"R", 0, 0, 1}}},
+        {"a tap the UI claims", {{"PRC", 0, 0, 0}, {"PR", 1, 0, 1}}},
     };
     for (const Script& script : scripts)
     {

@@ -1,9 +1,11 @@
-// The window's event pump: mouse and touch as the primary pointer, and the F1, F12 and Esc keys.
+// The window's event pump: mouse and touch as the primary pointer, the F1, F12 and Esc keys,
+// and focus and minimising reported to the application.
 #include <SDL.h>
 
 #include <filesystem>
 
 #include "RenderFixture.h"
+#include "engine/core/Application.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Input.h"
@@ -131,6 +133,47 @@ namespace RenderTest
             Key(SDLK_ESCAPE);
             Frame();
             EXPECT_TRUE(Window->QuitRequested());
+        }
+
+        // A window of its own (a suite of its own): the one above has been asked to quit.
+        class WindowLifecycleTest : public WindowEventsTest
+        {
+        };
+
+        TEST_F(WindowLifecycleTest, EscIsTheBackKeyWhileTheGameHandlesItAndFocusAndMinimisingAreReported)
+        {
+            auto application = std::make_shared<Engine::Application>();
+            Engine::Application::SetCurrent(application);
+            application->AddBackHandler();
+            Key(SDLK_ESCAPE);
+            Frame();
+            EXPECT_FALSE(Window->QuitRequested()) << "the pause menu opens instead";
+            EXPECT_EQ(application->TakeBackPresses(), 1);
+
+            auto windowEvent = [](Uint8 kind) {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = kind;
+                SDL_PushEvent(&e);
+            };
+            windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            Frame();
+            EXPECT_FALSE(application->Focused());
+            windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            Frame();
+            EXPECT_TRUE(application->Focused());
+            EXPECT_TRUE(application->Minimised());
+            windowEvent(SDL_WINDOWEVENT_RESTORED);
+            Frame();
+            EXPECT_FALSE(application->Minimised());
+
+            application->RemoveBackHandler();
+            Key(SDLK_ESCAPE);
+            Frame();
+            EXPECT_TRUE(Window->QuitRequested()) << "with no menu to open, Esc quits";
+            EXPECT_EQ(application->TakeBackPresses(), 0);
+            Engine::Application::SetCurrent(nullptr);
         }
     }
 }

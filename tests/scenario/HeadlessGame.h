@@ -14,6 +14,7 @@
 #include "engine/core/PreferenceStore.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
 #include "root/ecs/EcsStartup.h"
 #include "support/Process.h"
 
@@ -57,6 +58,16 @@ namespace Scenario
         void Press(glm::vec2 at) { Engine::Input::Current().Press(at); }
         void Move(glm::vec2 to) { Engine::Input::Current().Move(to); }
         void Release(glm::vec2 at) { Engine::Input::Current().Release(at); }
+        // A press and, a frame later, its release.
+        void Tap(glm::vec2 at)
+        {
+            Press(at);
+            Frames(1);
+            Release(at);
+            Frames(1);
+        }
+        // Scripted pointer input (an --input file), fed from the next frame on.
+        void Script(const std::string& file) { _game->Runtime().SetInputScript(Engine::InputScript::Load(file)); }
 
         [[nodiscard]] Ecs::World& World() const
         {

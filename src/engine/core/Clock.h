@@ -26,6 +26,7 @@ namespace Engine
         // Scaled duration of this frame.
         [[nodiscard]] float DeltaTime() const { return static_cast<float>(_deltaTime); }
         [[nodiscard]] float UnscaledTime() const { return static_cast<float>(_unscaledTime); }
+        [[nodiscard]] double UnscaledTimeAsDouble() const { return _unscaledTime; }
         [[nodiscard]] float UnscaledDeltaTime() const { return static_cast<float>(_unscaledDeltaTime); }
         [[nodiscard]] float FixedDeltaTime() const { return _fixedDeltaTime; }
         // Frames begun so far: 0 before the first, 1 during it.

@@ -1,8 +1,9 @@
-// Trace file writing, fixed-precision number formatting and the log, haptics and
-// analytics hooks.
+// Trace file writing, fixed-precision number formatting and the log, haptics, analytics and
+// audio hooks.
 #include "engine/core/Trace.h"
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ namespace Engine
             Log::SinkId LogSink = 0;
             int HapticListener = 0;
             int AnalyticsListener = 0;
+            int AudioListener = 0;
         };
 
         // Never destroyed, so that messages logged at exit still find it; exit() flushes the
@@ -93,7 +95,8 @@ namespace Engine
             Log::RemoveSink(state.LogSink);
             IHaptics::RemoveListener(state.HapticListener);
             IAnalytics::RemoveListener(state.AnalyticsListener);
-            state.LogSink = state.HapticListener = state.AnalyticsListener = 0;
+            IAudio::RemoveListener(state.AudioListener);
+            state.LogSink = state.HapticListener = state.AnalyticsListener = state.AudioListener = 0;
         }
 
         void Hook(TraceState& state)
@@ -110,6 +113,9 @@ namespace Engine
                 if (event.Level)
                     extra["level"] = *event.Level;
                 Trace::Event("analytics", extra);
+            });
+            state.AudioListener = IAudio::AddListener([](AudioCue cue, std::string_view name) {
+                Trace::Event(cue == AudioCue::Music ? "music" : "sound", {{"name", std::string(name)}});
             });
         }
     }

@@ -13,8 +13,9 @@ namespace Engine
     {
     public:
         // Starts writing to `path` (replacing it), closing any trace already open, and hooks
-        // the log (warnings and errors as `log` events), haptics (`haptic`) and analytics
-        // (`analytics`). On failure an error naming the file is logged and false returned.
+        // the log (warnings and errors as `log` events), haptics (`haptic`), analytics
+        // (`analytics`) and audio (`sound` and `music`, with `name`). On failure an error
+        // naming the file is logged and false returned.
         static bool Open(const std::string& path);
         // Flushes, closes and unhooks; nothing happens when no trace is open.
         static void Close();

@@ -2,6 +2,7 @@
 #include "engine/runtime/EngineTypes.h"
 
 #include "engine/anim/AnimationTypes.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/nav/NavTypes.h"
@@ -20,5 +21,6 @@ namespace Engine
         RegisterCameraTypes(types);
         RegisterParticleTypes(types);
         RegisterPhysicsTypes(types);
+        RegisterAudioTypes(types);
     }
 }

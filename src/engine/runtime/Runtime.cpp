@@ -48,8 +48,9 @@ namespace Engine
 
         scenes.ApplyPending();
         const int fixedSteps = clock.BeginFrame(realDelta);
+        // On real time: a paused game (time scale 0) still takes the script's taps.
         if (_script)
-            _script->Feed(clock.TimeAsDouble(), input, Screen::Current());
+            _script->Feed(clock.UnscaledTimeAsDouble(), input, Screen::Current());
         input.BeginFrame();
 
         for (int i = 0; i < fixedSteps; ++i)

@@ -27,6 +27,9 @@ namespace Engine
 
     void Input::BeginFrame()
     {
+        // A claimed gesture ends with the frame that latched its release.
+        if (_up)
+            _claimed = false;
         _delta = _rawPosition - _position;
         _position = _rawPosition;
         _down = _pendingDown;

@@ -37,6 +37,12 @@ namespace Engine
         // 1 while the primary pointer is down, else 0 (only the primary pointer is tracked).
         [[nodiscard]] int TouchCount() const { return _held ? 1 : 0; }
 
+        // A UI element took the gesture under way (a press on a menu button): screen-wide
+        // readers of the pointer (taps, the joystick) ignore it until the frame after its
+        // release. The UI's own event handling is unaffected.
+        void Claim() { _claimed = true; }
+        [[nodiscard]] bool ClaimedByUI() const { return _claimed; }
+
         // Forgets every state and pending event (scene restarts, tests).
         void Reset();
 
@@ -61,5 +67,6 @@ namespace Engine
         bool _down = false;
         bool _up = false;
         bool _held = false;
+        bool _claimed = false;
     };
 }

@@ -1,5 +1,7 @@
 // "VardokGame": the order is behaviour (signals made by one system are read by later ones in
-// the same frame); the row numbers are the positions in the gameplay order.
+// the same frame); the row numbers are the positions in the gameplay order. Rows marked
+// "(trace only)" and "(feedback)" only observe: they write the trace, play sounds and show
+// effects, and change nothing the other rows read.
 #include "flow/assembly/VardokProvider.h"
 
 #include "engine/core/Haptics.h"
@@ -42,11 +44,15 @@
 #include "gameplay/enemy/RemoveAgroOnFewEnemy.h"
 #include "gameplay/enemy/RemoveAgroOnLevelDifference.h"
 #include "gameplay/enemy/StrategyProcessing.h"
+#include "gameplay/feedback/DestructionSoundEffector.h"
+#include "gameplay/feedback/GameplaySoundEffector.h"
+#include "gameplay/feedback/LevelUpEffector.h"
 #include "gameplay/hud/PlayerStreakUpdateSystem.h"
 #include "gameplay/hud/arrows/UpdateEnemyArrowSystem.h"
 #include "gameplay/hud/bar/UpdateProgressBarSystem.h"
 #include "gameplay/hud/UnitUIDestructor.h"
 #include "gameplay/hud/UpdateUnitProgressUISystem.h"
+#include "gameplay/onboarding/OnboardingSystem.h"
 #include "gameplay/player/OnPlayerLevelUp.h"
 #include "gameplay/player/PlayerAttackProcessing.h"
 #include "gameplay/player/PlayerConfig.h"
@@ -79,6 +85,7 @@ namespace Modules::Vardok
         v.Field("_enemyConfig", _enemyConfig);
         v.Field("_crowdConfig", _crowdConfig);
         v.Field("_destructionPoints", _destructionPoints);
+        v.Field("_feedbackConfig", _feedbackConfig);
     }
 
     void VardokProvider::ReportMissingReferences() const
@@ -143,9 +150,11 @@ namespace Modules::Vardok
         g.Add<CrowdUnitMover>(_crowdConfig, 0.07f);                             // 19
         g.Add<CrowdUnitMoveEffector>();                                         // 20
         g.Add<WeaponFailedTracker>();                                           // 21
+        g.Add<Onboarding::Systems::OnboardingSystem>();                         // (feedback)
         g.Add<WeaponAttackedProcessing>();                                      // 22
         g.Add<DestroyOnTouchProcessing>();                                      // 23
         g.Add<Diagnostics::DestroyedTraceRecorder>();                           // (trace only)
+        g.Add<Feedback::Systems::DestructionSoundEffector>(_feedbackConfig);    // (feedback)
         g.Add<StompedEffector>();                                               // 24
         g.Add<FailedEffector>();                                                // 25
         g.Add<DestructorEffector>(GroundHeight);                                // 26
@@ -178,6 +187,8 @@ namespace Modules::Vardok
         g.Add<EventHandlers::OnRoundFailedEnter>();                             // 51
         g.Add<Utils::TimedDestructorSystem>();                                  // 52
         g.Add<Utils::WaitTimerSystem>();                                        // 53
+        g.Add<Feedback::Systems::GameplaySoundEffector>(_feedbackConfig);       // (feedback)
+        g.Add<Feedback::Systems::LevelUpEffector>(_feedbackConfig);             // (feedback)
 
         endFrame.OneFrame<EventGroup::StateEnter>();
         endFrame.OneFrame<Components::DestroySignal>();

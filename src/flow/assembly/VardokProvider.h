@@ -28,6 +28,10 @@ namespace Modules::Vardok::Progression::Data
 {
     class DestructionPoints;
 }
+namespace Modules::Vardok::Feedback::Data
+{
+    class FeedbackConfig;
+}
 
 namespace Modules::Vardok
 {
@@ -47,6 +51,8 @@ namespace Modules::Vardok
         std::shared_ptr<Enemy::Data::EnemyConfig> _enemyConfig;
         std::shared_ptr<Crowd::Data::CrowdConfig> _crowdConfig;
         std::shared_ptr<Progression::Data::DestructionPoints> _destructionPoints;
+        // Sounds and effects of the game's events; without it the game plays on silently.
+        std::shared_ptr<Feedback::Data::FeedbackConfig> _feedbackConfig;
 
         std::unique_ptr<Ecs::Systems> GetSystems(Ecs::World& world, Ecs::Systems& endFrame,
                                                  Ecs::Systems& mainSystems) override;

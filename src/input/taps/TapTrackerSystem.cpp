@@ -8,19 +8,21 @@ namespace Modules::UserInput
     void TapTrackerSystem::Run()
     {
         const Engine::Input& input = Engine::Input::Current();
+        // A gesture a UI element took (a menu button) is not a tap on the screen.
+        const bool free = !input.ClaimedByUI();
 
         for (int i : *_up)
             _up->GetEntity(i).Del<OnScreenTapUp>();
-        if (input.GetPointerUp())
+        if (input.GetPointerUp() && free)
             _ecsWorld->NewEntity().Get<OnScreenTapUp>();
 
-        if (input.GetPointerDown() && _down->IsEmpty())
+        if (input.GetPointerDown() && free && _down->IsEmpty())
             _ecsWorld->NewEntity().Get<OnScreenTapDown>();
         else
             for (int i : *_down)
                 _down->GetEntity(i).Del<OnScreenTapDown>();
 
-        if (input.GetPointer())
+        if (input.GetPointer() && free)
         {
             if (_filter->IsEmpty())
                 _ecsWorld->NewEntity().Get<OnScreenHold>();

@@ -38,6 +38,7 @@ namespace Modules::VibroService
         Engine::Transform& transform = GetTransform();
         Engine::Tweens& tweens = Engine::Tweens::Current();
         tweens.Kill(transform);
-        tweens.Scale(transform, 1.0f, 0.2f).From(glm::vec3(1.1f));
+        // On real time, so that it also pulses on the pause panel.
+        tweens.Scale(transform, 1.0f, 0.2f).From(glm::vec3(1.1f)).SetUpdate(true);
     }
 }

@@ -1,5 +1,5 @@
 // The on-screen haptics toggle: a press flips the stored switch, swaps the on and off
-// graphics and pulses the button's scale.
+// graphics and pulses the button's scale (in real time).
 #pragma once
 
 #include <memory>
@@ -22,6 +22,8 @@ namespace Modules::VibroService
         // Resolves the settings from the application container, then UpdateView. Without a
         // container binding a warning is logged and the button keeps settings of its own.
         void Created() override;
+        // Another toggle (the title's or the pause panel's) may have flipped the switch.
+        void OnEnable() override { UpdateView(); }
         void OnPointerDown(const Engine::PointerEventData& data) override;
         // The active graphics while haptics are on, the inactive ones while off.
         void UpdateView();

@@ -3,6 +3,7 @@
 #include "engine/core/Trace.h"
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
@@ -65,7 +66,7 @@ namespace Engine
             ScopedLogCapture _log;
         };
 
-        TEST_F(TraceTest, HooksWriteLogHapticAndAnalyticsEventsInOrder)
+        TEST_F(TraceTest, HooksWriteLogHapticAnalyticsAndAudioEventsInOrder)
         {
             ASSERT_TRUE(Trace::Open(Path("run.jsonl")));
             Trace::Event("scene_loaded", {{"index", 0}});
@@ -77,10 +78,13 @@ namespace Engine
             _clock->BeginFrame(Clock::HeadlessFrameDelta);
             IHaptics::Current().Play(HapticKind::Soft);
             Log::Error("boom");
+            IAudio::Current().PlayMusic("loop");
+            IAudio::Current().Play("crush_small");
             Trace::Close();
             EXPECT_FALSE(Trace::IsOpen());
             Log::Error("after close");
             IHaptics::Current().Play(HapticKind::Heavy);
+            IAudio::Current().Play("strike");
 
             EXPECT_EQ(Testing::ReadFile(Path("run.jsonl")),
                       R"({"t":0.0000,"frame":0,"event":"scene_loaded","index":0}
@@ -89,6 +93,8 @@ namespace Engine
 {"t":0.0167,"frame":1,"event":"analytics","name":"gameplay_started"}
 {"t":0.0333,"frame":2,"event":"haptic","kind":"soft"}
 {"t":0.0333,"frame":2,"event":"log","level":"error","message":"boom"}
+{"t":0.0333,"frame":2,"event":"music","name":"loop"}
+{"t":0.0333,"frame":2,"event":"sound","name":"crush_small"}
 )");
         }
 

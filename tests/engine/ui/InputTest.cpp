@@ -101,4 +101,25 @@ namespace Engine
         EXPECT_NE(&Input::Current(), mine.get());
         EXPECT_FALSE(Input::Current().GetPointer());
     }
+
+    TEST(Input, AClaimLastsUntilTheFrameAfterTheRelease)
+    {
+        Input input;
+        input.Press({1, 1});
+        input.BeginFrame();
+        EXPECT_FALSE(input.ClaimedByUI());
+        input.Claim();
+        input.Move({5, 5});
+        input.BeginFrame();
+        EXPECT_TRUE(input.ClaimedByUI());
+        input.Release({5, 5});
+        input.BeginFrame();
+        EXPECT_TRUE(input.ClaimedByUI()) << "the release belongs to the claimed gesture";
+        EXPECT_TRUE(input.GetPointerUp()) << "the UI still sees it";
+        input.BeginFrame();
+        EXPECT_FALSE(input.ClaimedByUI());
+        input.Claim();
+        input.Reset();
+        EXPECT_FALSE(input.ClaimedByUI());
+    }
 }
