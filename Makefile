@@ -39,7 +39,7 @@ balance: setup
 
 # The bot under the sanitizer build for SOAK_MINUTES (default 5); not part of CI.
 soak:
-	@scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
+	@JOBS=$(JOBS) scripts/setup.sh build/asan Debug -DVARDOK_SANITIZE=ON
 	@scripts/soak.py --build build/asan $(ARGS)
 
 clean:

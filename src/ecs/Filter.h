@@ -76,13 +76,14 @@ namespace Ecs
         [[nodiscard]] bool Matches(std::uint32_t entity) const;
         [[nodiscard]] bool IsLocked() const { return _lockCount > 0; }
         // How many leading members are consecutive entity indices from the first one: all of
-        // them while the entities were made together and none left early, and up to the first
-        // hole a leaver's replacement made. Their components are read without the index lookup.
+        // them while the entities were made together and none left early, else up to the
+        // earliest index a leaver's replacement took (it grows again only from empty). Their
+        // components are read without the index lookup.
         [[nodiscard]] int ConsecutivePrefix() const { return _consecutive; }
         [[nodiscard]] bool IsContiguous() const { return _consecutive == Count(); }
         // How many runs of consecutive entity indices the members form (1 when contiguous).
         [[nodiscard]] std::size_t RunCount() const { return _runCount; }
-        // The end of the run of consecutive entity indices that starts at member `from`.
+        // The end of the run of consecutive entity indices that member `from` belongs to.
         // @warning 0 <= from < Count().
         [[nodiscard]] std::size_t RunEnd(std::size_t from) const;
         // Called once the typed filter has made sure its pools exist.

@@ -73,6 +73,19 @@ TEST(HeadlessRun, BadCommandLinesGetUsageAndNonZeroExit)
     }
 }
 
+TEST(HeadlessRun, TheBotPlaysTheSameForTheSameSeed)
+{
+    VardokRun a({"--autoplay", "--bot-skill", "0.6", "--seconds", "30"});
+    VardokRun b({"--autoplay", "--bot-skill", "0.6", "--seconds", "30"});
+    ASSERT_EQ(a.Result.ExitCode, 0) << a.Result.Output;
+    const auto ta = TestSupport::ReadTrace(a.Trace);
+    int destroyedByPlayer = 0;
+    for (const auto& line : ta)
+        destroyedByPlayer += line["event"] == "destroyed" && line["destroyer"] == "player";
+    EXPECT_GT(destroyedByPlayer, 0) << "the bot played";
+    EXPECT_EQ(ta, TestSupport::ReadTrace(b.Trace));
+}
+
 TEST(HeadlessRun, TheBotPlaysTheAskedRoundsAndStops)
 {
     // Two rounds from the start screen at low skill; the run ends once both end panels are answered.

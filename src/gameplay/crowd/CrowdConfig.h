@@ -15,7 +15,9 @@ namespace Modules::Vardok::Crowd::Data
     public:
         // A template whose root carries a CrowdUnitTemplate.
         std::shared_ptr<Engine::ObjectTemplate> CrowdUnitTemplateRef;
-        static constexpr int MaxUnits = 10000;  // a bound on authored counts (each unit is an object and an agent)
+        // A bound on authored counts: each unit is an object and an agent, and 2,000 already
+        // slow play to about half speed (the stress sandbox has 500).
+        static constexpr int MaxUnits = 2000;
         int NumberOfUnit = 0;               // crowd units created when play starts
         float RunAwayRange = 0.0f;          // closer than this to a fighting unit: flee
         float ChangeTargetEverySec = 0.0f;  // longest time one wandering destination is kept
