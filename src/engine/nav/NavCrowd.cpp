@@ -247,6 +247,14 @@ namespace Engine
                 return;
             state->corridor.reset(here->Ref, &here->Position.x);
             Copy(here->Position, state->npos);
+            // The reset cut the corridor down to the agent's own polygon: without a new
+            // search it would read as arrived and stand still.
+            if (agent._hasDestination)
+            {
+                ++_repairedPaths;
+                Replan(agent);
+            }
+            return;
         }
         if (!agent._hasDestination)
             return;

@@ -145,6 +145,29 @@ namespace Engine::NavTest
             EXPECT_GT(Detour(*south), 0.2f) << "round all four props";
         }
 
+        TEST_F(RepairTest, AgentWhoseOwnTileIsRebuiltSearchesItsPathAgain)
+        {
+            // The south agent stands in the west tile of the bottom row; a prop lands just
+            // ahead of it in that same tile, so its corridor is cut down to where it stands.
+            Run(0.2f);
+            const long long before = world.RepairedPathCount();
+            Prop(At(-Reach + 4.0f, -Lane + 3.0f), {2.0f, 2.0f, 2.0f});
+            world.Step(Frame);
+            EXPECT_EQ(world.RepairedPathCount(), before + 1) << "the south path is searched again, the north one kept";
+            ASSERT_TRUE(south->HasPath());
+            EXPECT_EQ(south->PathStatus(), NavPathStatus::Complete);
+            const float line = glm::distance(south->GetTransform().Position(), south->Destination());
+            EXPECT_GT(line, 40.0f);
+            EXPECT_GE(south->RemainingDistance(), line - 0.01f) << "the path reaches the destination again";
+            EXPECT_LT(Detour(*north), 0.01f);
+
+            const glm::vec3 stuck = south->GetTransform().Position();
+            Run(1.0f);
+            EXPECT_GT(glm::distance(south->GetTransform().Position(), stuck), 1.0f) << "and the agent keeps walking";
+            Run(30.0f);
+            EXPECT_LT(glm::distance(south->GetTransform().Position(), south->Destination()), 0.1f) << "to its destination";
+        }
+
         TEST_F(RepairTest, PathAskedForRightAfterAChangeIsAlreadyRepaired)
         {
             Prop(At(8.0f, -Lane), {2.0f, 2.0f, 2.0f});
