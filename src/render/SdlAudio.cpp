@@ -21,7 +21,7 @@ namespace Render
         wanted.samples = 512;  // about 23 ms at 22050 Hz: short enough to feel immediate
         wanted.callback = &SdlAudio::Fill;
         wanted.userdata = this;
-        _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &_spec, 0);
+        _device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &_obtained, 0);
         if (_device == 0)
         {
             const std::string reason = SDL_GetError();

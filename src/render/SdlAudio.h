@@ -23,7 +23,7 @@ namespace Render
         SdlAudio& operator=(const SdlAudio&) = delete;
 
         // The device actually opened (sample rate, buffer size).
-        [[nodiscard]] const SDL_AudioSpec& Spec() const { return _spec; }
+        [[nodiscard]] const SDL_AudioSpec& Obtained() const { return _obtained; }
 
     protected:
         void StartSound(std::string_view sound) override;
@@ -38,7 +38,7 @@ namespace Render
 
         Engine::Mixer _mixer;
         SDL_AudioDeviceID _device = 0;
-        SDL_AudioSpec _spec{};
+        SDL_AudioSpec _obtained{};
         std::set<std::string, std::less<>> _unknown;
     };
 }

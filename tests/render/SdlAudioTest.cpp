@@ -59,8 +59,8 @@ TEST(SdlAudio, WhatIsPlayedReachesTheDeviceAndMuteIsSilence)
     Engine::ScopedLogCapture log;
     {
         Render::SdlAudio audio(Library());
-        ASSERT_EQ(audio.Spec().format, AUDIO_F32SYS);
-        ASSERT_EQ(audio.Spec().channels, 1);
+        ASSERT_EQ(audio.Obtained().format, AUDIO_F32SYS);
+        ASSERT_EQ(audio.Obtained().channels, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         audio.Play("beep");
         audio.Play("nothing");

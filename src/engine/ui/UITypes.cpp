@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/MaxAspectFitter.h"
+#include "engine/ui/WidthLimitFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +24,6 @@ namespace Engine
         types.RegisterComponent<Text>("Text");
         types.RegisterComponent<Slider>("Slider");
         types.RegisterComponent<Button>("Button");
-        types.RegisterComponent<MaxAspectFitter>("MaxAspectFitter");
+        types.RegisterComponent<WidthLimitFitter>("WidthLimitFitter");
     }
 }

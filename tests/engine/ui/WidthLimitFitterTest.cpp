@@ -1,17 +1,17 @@
-// The aspect limit: a stretched panel narrows about its pivot on wide screens, spans its
+// The width limit: a stretched panel narrows about its pivot on wide screens, spans its
 // anchors again on narrow ones, and a limit of 0 leaves it alone.
 #include "UiFixture.h"
-#include "engine/ui/MaxAspectFitter.h"
+#include "engine/ui/WidthLimitFitter.h"
 
 namespace Engine::Testing
 {
-    TEST_F(UiTest, AStretchedPanelKeepsItsAspectLimitCentredWhateverTheScreen)
+    TEST_F(UiTest, AStretchedPanelKeepsItsWidthLimitCentredWhateverTheScreen)
     {
         struct Case
         {
             const char* Name;
             int Width, Height;
-            float MaxAspect;
+            float MaxWidthRatio;
             float Left, PanelWidth;  // pixels
         };
         const Case cases[] = {
@@ -24,12 +24,12 @@ namespace Engine::Testing
         GameObject& root = MakeCanvas("Canvas");
         root.GetComponent<Canvas>()->ScreenMatchMode = CanvasScreenMatch::Expand;
         RectTransform& panel = MakeRect(root, "Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-        auto& fitter = panel.Owner().AddComponent<MaxAspectFitter>();
+        auto& fitter = panel.Owner().AddComponent<WidthLimitFitter>();
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.Name);
             Screen::Current().Resize(c.Width, c.Height);
-            fitter.MaxAspect = c.MaxAspect;
+            fitter.MaxWidthRatio = c.MaxWidthRatio;
             fitter.Fit();
             const PixelRect r = panel.ScreenRect();
             EXPECT_NEAR(r.X, c.Left, 0.01f);

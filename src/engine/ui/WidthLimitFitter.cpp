@@ -1,5 +1,5 @@
-// The size delta that narrows the element's anchor span to its aspect limit.
-#include "engine/ui/MaxAspectFitter.h"
+// The size delta that narrows the element's anchor span to its width limit.
+#include "engine/ui/WidthLimitFitter.h"
 
 #include <algorithm>
 
@@ -9,16 +9,16 @@
 
 namespace Engine
 {
-    void MaxAspectFitter::Fit()
+    void WidthLimitFitter::Fit()
     {
         auto* rect = Owner().GetComponent<RectTransform>();
         if (!rect)
             return;
         const glm::vec2 size = rect->Size();
         const float span = size.x - rect->SizeDelta.x;  // what the anchors alone give
-        const float width = MaxAspect > 0.0f ? std::min(span, MaxAspect * size.y) : span;
+        const float width = MaxWidthRatio > 0.0f ? std::min(span, MaxWidthRatio * size.y) : span;
         rect->SizeDelta.x = std::min(width - span, 0.0f);
     }
 
-    void MaxAspectFitter::Fields(FieldVisitor& v) { v.Field("MaxAspect", MaxAspect); }
+    void WidthLimitFitter::Fields(FieldVisitor& v) { v.Field("MaxWidthRatio", MaxWidthRatio); }
 }

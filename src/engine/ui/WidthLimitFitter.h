@@ -1,4 +1,4 @@
-// Keeps a UI element no wider than a given aspect of its height: on a screen wider than the
+// Keeps a UI element no wider than a given ratio of its height: on a screen wider than the
 // layout was made for (a landscape window showing a portrait layout) the element narrows
 // about its pivot, and it spans its anchors again once the screen is narrow enough.
 #pragma once
@@ -9,11 +9,11 @@ namespace Engine
 {
     class FieldVisitor;
 
-    class MaxAspectFitter : public Component
+    class WidthLimitFitter : public Component
     {
     public:
         // Width over height; 0 or less: no limit.
-        float MaxAspect = 0.0f;
+        float MaxWidthRatio = 0.0f;
 
         // Sets the element's horizontal size delta (the fitter owns it): 0, the anchors' span,
         // unless that is wider than the limit allows.
@@ -22,9 +22,9 @@ namespace Engine
         void Created() override { Fit(); }
         void LateUpdate() override { Fit(); }
 
-        // Authored as MaxAspect.
+        // Authored as MaxWidthRatio.
         void Fields(FieldVisitor& v);
-        static constexpr char Name[] = "MaxAspectFitter";
+        static constexpr char Name[] = "WidthLimitFitter";
         [[nodiscard]] const char* TypeName() const override { return Name; }
     };
 }
