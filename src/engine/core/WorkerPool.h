@@ -1,0 +1,55 @@
+// A fixed set of threads that run the blocks of a loop together with the caller. A loop of
+// `count` indices is cut into one contiguous block per thread, the same cut for the same
+// count and pool size, so work written per index never depends on which thread ran it or
+// when. Waiting threads spin briefly, then sleep until the next loop.
+#pragma once
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace Engine
+{
+    class WorkerPool
+    {
+    public:
+        // `threads` counts the caller; 1 runs every loop inline.
+        explicit WorkerPool(int threads);
+        ~WorkerPool();
+        WorkerPool(const WorkerPool&) = delete;
+        WorkerPool& operator=(const WorkerPool&) = delete;
+
+        [[nodiscard]] int Threads() const { return _threads; }
+
+        // Calls fn(begin, end, worker) for the blocks of [0, count), worker 0 on the calling
+        // thread, and returns when all are done. Not re-entrant: fn must not call it again.
+        template <typename Fn>
+        void ParallelFor(int count, Fn&& fn)
+        {
+            Run(count, [](void* context, int begin, int end, int worker) { (*static_cast<Fn*>(context))(begin, end, worker); }, &fn);
+        }
+
+        // The process's pool: VARDOK_WORKERS threads if set (1 to 64), else the hardware's
+        // threads, at most 4.
+        static WorkerPool& Shared();
+        [[nodiscard]] static int DefaultThreads();
+
+    private:
+        using Job = void (*)(void*, int, int, int);
+
+        void Run(int count, Job job, void* context);
+        void RunBlock(int worker) const;
+        void Serve(int worker);
+
+        int _threads;
+        std::vector<std::thread> _helpers;
+        // Bumped to start a loop; helpers wait for it to change.
+        std::atomic<unsigned> _generation{0};
+        // Helpers still busy with the current loop.
+        std::atomic<int> _pending{0};
+        bool _stopping = false;
+        Job _job = nullptr;
+        void* _context = nullptr;
+        int _count = 0;
+    };
+}
