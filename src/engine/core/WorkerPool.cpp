@@ -13,6 +13,9 @@ namespace Engine
         // About the gap between the loops of one frame; longer waits sleep.
         constexpr int SpinRounds = 4000;
         constexpr int MaxThreads = 64;
+        // Blocks per thread: enough that a thread held up (by uneven work or by the system)
+        // leaves its share to the others.
+        constexpr int BlocksPerThread = 4;
 
         inline void Relax()
         {
@@ -61,13 +64,11 @@ namespace Engine
         return pool;
     }
 
-    void WorkerPool::RunBlock(int worker) const
+    void WorkerPool::RunBlocks(int worker)
     {
         const long long count = _count;
-        const int begin = static_cast<int>(count * worker / _threads);
-        const int end = static_cast<int>(count * (worker + 1) / _threads);
-        if (begin < end)
-            _job(_context, begin, end, worker);
+        for (int block = _nextBlock.fetch_add(1, std::memory_order_relaxed); block < _blocks; block = _nextBlock.fetch_add(1, std::memory_order_relaxed))
+            _job(_context, static_cast<int>(count * block / _blocks), static_cast<int>(count * (block + 1) / _blocks), worker);
     }
 
     void WorkerPool::Run(int count, Job job, void* context)
@@ -82,10 +83,12 @@ namespace Engine
         _job = job;
         _context = context;
         _count = count;
+        _blocks = std::min(count, _threads * BlocksPerThread);
+        _nextBlock.store(0, std::memory_order_relaxed);
         _pending.store(_threads - 1, std::memory_order_relaxed);
         _generation.fetch_add(1, std::memory_order_release);
         _generation.notify_all();
-        RunBlock(0);
+        RunBlocks(0);
         for (int round = 0; _pending.load(std::memory_order_acquire) != 0; ++round)
         {
             if (round < SpinRounds)
@@ -118,7 +121,7 @@ namespace Engine
             seen = current;
             if (_stopping)
                 return;
-            RunBlock(worker);
+            RunBlocks(worker);
             if (_pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
                 _pending.notify_one();
         }

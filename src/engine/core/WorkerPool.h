@@ -1,7 +1,10 @@
 // A fixed set of threads that run the blocks of a loop together with the caller. A loop of
-// `count` indices is cut into one contiguous block per thread, the same cut for the same
-// count and pool size, so work written per index never depends on which thread ran it or
-// when. Waiting threads spin briefly, then sleep until the next loop.
+// `count` indices is cut into a few contiguous blocks per thread, the same cut for the same
+// count and pool size; each thread takes the next block left until none is. Which thread
+// runs a block varies, so the work of an index must depend on nothing a thread keeps from
+// one index to the next: per-thread scratch is reset for each index, and what threads add up
+// on their own (counts) is summed afterwards. Waiting threads spin briefly, then sleep until
+// the next loop.
 #pragma once
 
 #include <atomic>
@@ -21,8 +24,9 @@ namespace Engine
 
         [[nodiscard]] int Threads() const { return _threads; }
 
-        // Calls fn(begin, end, worker) for the blocks of [0, count), worker 0 on the calling
-        // thread, and returns when all are done. Not re-entrant: fn must not call it again.
+        // Calls fn(begin, end, worker) for the blocks of [0, count), `worker` being the running
+        // thread (0: the caller), and returns when all are done. Not re-entrant: fn must not
+        // call it again.
         template <typename Fn>
         void ParallelFor(int count, Fn&& fn)
         {
@@ -38,7 +42,7 @@ namespace Engine
         using Job = void (*)(void*, int, int, int);
 
         void Run(int count, Job job, void* context);
-        void RunBlock(int worker) const;
+        void RunBlocks(int worker);
         void Serve(int worker);
 
         int _threads;
@@ -51,5 +55,7 @@ namespace Engine
         Job _job = nullptr;
         void* _context = nullptr;
         int _count = 0;
+        int _blocks = 0;
+        std::atomic<int> _nextBlock{0};
     };
 }

@@ -1,8 +1,9 @@
-// The crowd frame in the crowd's own order: path checks, move requests and the path queue,
-// topology, the proximity grid (serial: they depend on the order of agents or share one
-// queue), then boundaries and neighbours, corners, steering, velocity planning, integration,
-// collision resolution and the move along the surface, each a loop over agents that reads
-// only what the loop does not write, run in blocks on the workers. The arithmetic is the
+// The crowd frame in the crowd's own order: path checks; move requests and the path queue,
+// topology and the proximity grid (serial: they depend on the order of agents or share one
+// queue); then boundaries and neighbours, corners, steering, velocity planning, integration,
+// collision resolution and the move along the surface. The path checks and everything after
+// the grid are loops over agents that each write only their own agent and read only what the
+// loop does not write, run in blocks on the workers. The arithmetic is the
 // crowd's, expression for expression, so that a frame is bit for bit the crowd's own.
 // Our meshes carry no off-mesh connections, so agents never leave the walking state through
 // one and that part of the crowd frame has nothing to do.
@@ -226,15 +227,22 @@ namespace Engine
         _velocitySamples = 0;
         _activeCount = _crowd->getActiveAgents(_active.data(), static_cast<int>(_active.size()));
 
-        CheckPathValidity(dt);
+        const int n = _activeCount;
+        // Flags the agents to replan; the searches follow in order, on one thread.
+        workers.ParallelFor(n, [this, dt](int begin, int end, int worker) { CheckPathValidity(begin, end, dt, _workers[static_cast<std::size_t>(worker)]); });
         UpdateMoveRequests();
         OptimizeTopology(dt);
         FillGrid();
-
-        const int n = _activeCount;
-        workers.ParallelFor(n, [this](int begin, int end, int worker) { FindNeighbours(begin, end, _workers[static_cast<std::size_t>(worker)]); });
-        workers.ParallelFor(n, [this](int begin, int end, int worker) { FindCorners(begin, end, _workers[static_cast<std::size_t>(worker)]); });
-        workers.ParallelFor(n, [this](int begin, int end, int) { Steer(begin, end); });
+        // Neighbours, corners and steering read of other agents only their positions, which
+        // none of the three writes: one pass does them all.
+        workers.ParallelFor(n,
+                            [this](int begin, int end, int worker)
+                            {
+                                Worker& scratch = _workers[static_cast<std::size_t>(worker)];
+                                FindNeighbours(begin, end, scratch);
+                                FindCorners(begin, end, scratch);
+                                Steer(begin, end);
+                            });
         for (Worker& worker : _workers)
             worker.Samples = 0;
         workers.ParallelFor(n, [this](int begin, int end, int worker) { PlanVelocities(begin, end, _workers[static_cast<std::size_t>(worker)]); });
@@ -244,25 +252,33 @@ namespace Engine
         for (int iteration = 0; iteration < CollisionIterations; ++iteration)
         {
             workers.ParallelFor(n, [this](int begin, int end, int) { ResolveCollisions(begin, end); });
+            // The last push and the move along the surface touch only the agent itself.
+            const bool last = iteration + 1 == CollisionIterations;
             workers.ParallelFor(n,
-                                [this](int begin, int end, int)
+                                [this, last](int begin, int end, int worker)
                                 {
-                                    for (int i = begin; i < end; ++i)
-                                    {
-                                        dtCrowdAgent* agent = _active[static_cast<std::size_t>(i)];
-                                        if (agent->state == DT_CROWDAGENT_STATE_WALKING)
-                                            dtVadd(agent->npos, agent->npos, agent->disp);
-                                    }
+                                    Displace(begin, end);
+                                    if (last)
+                                        MoveAlongSurface(begin, end, _workers[static_cast<std::size_t>(worker)]);
                                 });
         }
-        workers.ParallelFor(n, [this](int begin, int end, int worker) { MoveAlongSurface(begin, end, _workers[static_cast<std::size_t>(worker)]); });
     }
 
-    void NavCrowdUpdate::CheckPathValidity(float dt)
+    void NavCrowdUpdate::Displace(int begin, int end)
     {
-        dtNavMeshQuery& query = *_workers.front().Query;
+        for (int i = begin; i < end; ++i)
+        {
+            dtCrowdAgent& agent = *_active[static_cast<std::size_t>(i)];
+            if (agent.state == DT_CROWDAGENT_STATE_WALKING)
+                dtVadd(agent.npos, agent.npos, agent.disp);
+        }
+    }
+
+    void NavCrowdUpdate::CheckPathValidity(int begin, int end, float dt, Worker& worker)
+    {
+        dtNavMeshQuery& query = *worker.Query;
         const float* halfExtents = _crowd->getQueryHalfExtents();
-        for (int i = 0; i < _activeCount; ++i)
+        for (int i = begin; i < end; ++i)
         {
             dtCrowdAgent& agent = *_active[static_cast<std::size_t>(i)];
             if (agent.state != DT_CROWDAGENT_STATE_WALKING)
@@ -616,6 +632,7 @@ namespace Engine
     {
         const dtCrowdAgent* all = _crowd->getEditableAgent(0);
         dtObstacleAvoidanceQuery& avoidance = *worker.Avoidance;
+        int samples = 0;
         for (int i = begin; i < end; ++i)
         {
             dtCrowdAgent& agent = *_active[static_cast<std::size_t>(i)];
@@ -641,8 +658,9 @@ namespace Engine
                 avoidance.addSegment(s, s + 3);
             }
             const dtObstacleAvoidanceParams* params = _crowd->getObstacleAvoidanceParams(agent.params.obstacleAvoidanceType);
-            worker.Samples += avoidance.sampleVelocityAdaptive(agent.npos, agent.params.radius, agent.desiredSpeed, agent.vel, agent.dvel, agent.nvel, params, nullptr);
+            samples += avoidance.sampleVelocityAdaptive(agent.npos, agent.params.radius, agent.desiredSpeed, agent.vel, agent.dvel, agent.nvel, params, nullptr);
         }
+        worker.Samples += samples;
     }
 
     void NavCrowdUpdate::Integrate(int begin, int end, float dt)

@@ -44,7 +44,7 @@ namespace Engine
         };
 
         bool EnsureWorkers(int count);
-        void CheckPathValidity(float dt);
+        void CheckPathValidity(int begin, int end, float dt, Worker& worker);
         void UpdateMoveRequests();
         void OptimizeTopology(float dt);
         void FillGrid();
@@ -54,6 +54,7 @@ namespace Engine
         void PlanVelocities(int begin, int end, Worker& worker);
         void Integrate(int begin, int end, float dt);
         void ResolveCollisions(int begin, int end);
+        void Displace(int begin, int end);
         void MoveAlongSurface(int begin, int end, Worker& worker);
         [[nodiscard]] const dtQueryFilter* Filter(const dtCrowdAgent& agent) const;
         [[nodiscard]] int IndexOf(const dtCrowdAgent* agent) const;

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -16,7 +16,7 @@ namespace Engine
 {
     namespace
     {
-        using Block = std::tuple<int, int, int>;  // begin, end, worker
+        using Block = std::pair<int, int>;  // begin, end
 
         std::set<Block> Blocks(WorkerPool& pool, int count)
         {
@@ -26,12 +26,14 @@ namespace Engine
                              [&](int begin, int end, int worker)
                              {
                                  const std::lock_guard lock(mutex);
-                                 blocks.emplace(begin, end, worker);
+                                 EXPECT_GE(worker, 0);
+                                 EXPECT_LT(worker, pool.Threads());
+                                 blocks.emplace(begin, end);
                              });
             return blocks;
         }
 
-        TEST(WorkerPoolTest, EveryIndexIsVisitedOnceInTheSameContiguousBlockEachCall)
+        TEST(WorkerPoolTest, EveryIndexIsVisitedOnceInTheSameContiguousBlocksEachCall)
         {
             for (const int threads : {1, 3, 4})
             {
@@ -40,13 +42,9 @@ namespace Engine
                 {
                     const std::set<Block> first = Blocks(pool, count);
                     std::vector<int> visits(static_cast<std::size_t>(count), 0);
-                    std::set<int> workers;
-                    for (const auto& [begin, end, worker] : first)
+                    for (const auto& [begin, end] : first)
                     {
                         ASSERT_LT(begin, end);
-                        ASSERT_GE(worker, 0);
-                        ASSERT_LT(worker, threads);
-                        EXPECT_TRUE(workers.insert(worker).second) << "a worker ran two blocks";
                         for (int i = begin; i < end; ++i)
                             ++visits[static_cast<std::size_t>(i)];
                     }
@@ -58,17 +56,31 @@ namespace Engine
             }
         }
 
-        TEST(WorkerPoolTest, WorkerZeroIsTheCallerAndOneThreadRunsInline)
+        // A worker number is one thread throughout, so per-worker scratch is never shared.
+        TEST(WorkerPoolTest, WorkerZeroIsTheCallerAndEachWorkerOneThread)
         {
             for (const int threads : {1, 4})
             {
                 WorkerPool pool(threads);
                 const std::thread::id caller = std::this_thread::get_id();
-                std::vector<std::thread::id> ran(static_cast<std::size_t>(threads));
-                pool.ParallelFor(threads * 10, [&](int, int, int worker) { ran[static_cast<std::size_t>(worker)] = std::this_thread::get_id(); });
-                EXPECT_EQ(ran[0], caller);
+                std::mutex mutex;
+                std::vector<std::set<std::thread::id>> ran(static_cast<std::size_t>(threads));
+                for (int round = 0; round < 200; ++round)
+                    pool.ParallelFor(threads * 50,
+                                     [&](int, int, int worker)
+                                     {
+                                         const std::lock_guard lock(mutex);
+                                         ran[static_cast<std::size_t>(worker)].insert(std::this_thread::get_id());
+                                     });
+                EXPECT_EQ(ran[0], std::set<std::thread::id>{caller});
+                std::set<std::thread::id> all;
                 for (int worker = 1; worker < threads; ++worker)
-                    EXPECT_NE(ran[static_cast<std::size_t>(worker)], caller);
+                {
+                    EXPECT_LE(ran[static_cast<std::size_t>(worker)].size(), 1u);
+                    EXPECT_FALSE(ran[static_cast<std::size_t>(worker)].contains(caller));
+                    for (const std::thread::id id : ran[static_cast<std::size_t>(worker)])
+                        EXPECT_TRUE(all.insert(id).second) << "two workers on one thread";
+                }
             }
         }
 
