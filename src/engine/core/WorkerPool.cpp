@@ -10,8 +10,9 @@ namespace Engine
 {
     namespace
     {
-        // About the gap between the loops of one frame; longer waits sleep.
-        constexpr int SpinRounds = 4000;
+        // Some 15 microseconds, about the gap between the loops of one frame; longer waits
+        // sleep, so that helpers do not burn a core between frames.
+        constexpr int SpinRounds = 500;
         constexpr int MaxThreads = 64;
         // Blocks per thread: enough that a thread held up (by uneven work or by the system)
         // leaves its share to the others.
@@ -71,11 +72,12 @@ namespace Engine
             _job(_context, static_cast<int>(count * block / _blocks), static_cast<int>(count * (block + 1) / _blocks), worker);
     }
 
-    void WorkerPool::Run(int count, Job job, void* context)
+    void WorkerPool::Run(int count, int grain, Job job, void* context)
     {
         if (count <= 0)
             return;
-        if (_threads == 1)
+        const int blocks = std::min(count / std::max(grain, 1), _threads * BlocksPerThread);
+        if (_threads == 1 || blocks < 2)
         {
             job(context, 0, count, 0);
             return;
@@ -83,7 +85,7 @@ namespace Engine
         _job = job;
         _context = context;
         _count = count;
-        _blocks = std::min(count, _threads * BlocksPerThread);
+        _blocks = blocks;
         _nextBlock.store(0, std::memory_order_relaxed);
         _pending.store(_threads - 1, std::memory_order_relaxed);
         _generation.fetch_add(1, std::memory_order_release);

@@ -25,12 +25,13 @@ namespace Engine
         [[nodiscard]] int Threads() const { return _threads; }
 
         // Calls fn(begin, end, worker) for the blocks of [0, count), `worker` being the running
-        // thread (0: the caller), and returns when all are done. Not re-entrant: fn must not
-        // call it again.
+        // thread (0: the caller), and returns when all are done. Blocks hold at least `grain`
+        // indices; a loop too short for two such blocks runs inline as one. Not re-entrant: fn must
+        // not call it again.
         template <typename Fn>
-        void ParallelFor(int count, Fn&& fn)
+        void ParallelFor(int count, int grain, Fn&& fn)
         {
-            Run(count, [](void* context, int begin, int end, int worker) { (*static_cast<Fn*>(context))(begin, end, worker); }, &fn);
+            Run(count, grain, [](void* context, int begin, int end, int worker) { (*static_cast<Fn*>(context))(begin, end, worker); }, &fn);
         }
 
         // The process's pool: VARDOK_WORKERS threads if set (1 to 64), else the hardware's
@@ -41,7 +42,7 @@ namespace Engine
     private:
         using Job = void (*)(void*, int, int, int);
 
-        void Run(int count, Job job, void* context);
+        void Run(int count, int grain, Job job, void* context);
         void RunBlocks(int worker);
         void Serve(int worker);
 

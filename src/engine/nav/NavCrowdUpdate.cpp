@@ -10,10 +10,12 @@
 #include "engine/nav/NavCrowdUpdate.h"
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <DetourCommon.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 
 namespace Engine
@@ -36,6 +38,8 @@ namespace Engine
         constexpr int MaxNeighbourCandidates = 32;
         constexpr int CollisionIterations = 4;
         constexpr float CollisionResolveFactor = 0.7f;
+        // The loops that do little per agent split only crowds this many times larger.
+        constexpr int CheapLoopFactor = 4;
 
         bool Steered(const dtCrowdAgent& agent)
         {
@@ -176,7 +180,7 @@ namespace Engine
         }
     }
 
-    NavCrowdUpdate::NavCrowdUpdate() = default;
+    NavCrowdUpdate::NavCrowdUpdate(int agentsPerBlock) : _agentsPerBlock(agentsPerBlock), _cheapAgentsPerBlock(agentsPerBlock * CheapLoopFactor) {}
 
     NavCrowdUpdate::~NavCrowdUpdate() = default;
 
@@ -222,20 +226,26 @@ namespace Engine
 
     void NavCrowdUpdate::Update(float dt, WorkerPool& workers)
     {
-        if (!_crowd || !EnsureWorkers(workers.Threads()))
+        if (!_crowd)
             return;
+        if (!EnsureWorkers(workers.Threads()))
+        {
+            if (!std::exchange(_warnedWorkers, true))
+                Log::Error("Navigation: no memory for the crowd's " + std::to_string(workers.Threads()) + " workers; the agents stand still");
+            return;
+        }
         _velocitySamples = 0;
         _activeCount = _crowd->getActiveAgents(_active.data(), static_cast<int>(_active.size()));
 
         const int n = _activeCount;
         // Flags the agents to replan; the searches follow in order, on one thread.
-        workers.ParallelFor(n, [this, dt](int begin, int end, int worker) { CheckPathValidity(begin, end, dt, _workers[static_cast<std::size_t>(worker)]); });
+        workers.ParallelFor(n, _agentsPerBlock, [this, dt](int begin, int end, int worker) { CheckPathValidity(begin, end, dt, _workers[static_cast<std::size_t>(worker)]); });
         UpdateMoveRequests();
         OptimizeTopology(dt);
         FillGrid();
         // Neighbours, corners and steering read of other agents only their positions, which
         // none of the three writes: one pass does them all.
-        workers.ParallelFor(n,
+        workers.ParallelFor(n, _agentsPerBlock,
                             [this](int begin, int end, int worker)
                             {
                                 Worker& scratch = _workers[static_cast<std::size_t>(worker)];
@@ -245,16 +255,16 @@ namespace Engine
                             });
         for (Worker& worker : _workers)
             worker.Samples = 0;
-        workers.ParallelFor(n, [this](int begin, int end, int worker) { PlanVelocities(begin, end, _workers[static_cast<std::size_t>(worker)]); });
+        workers.ParallelFor(n, _agentsPerBlock, [this](int begin, int end, int worker) { PlanVelocities(begin, end, _workers[static_cast<std::size_t>(worker)]); });
         for (const Worker& worker : _workers)
             _velocitySamples += worker.Samples;
-        workers.ParallelFor(n, [this, dt](int begin, int end, int) { Integrate(begin, end, dt); });
+        workers.ParallelFor(n, _cheapAgentsPerBlock, [this, dt](int begin, int end, int) { Integrate(begin, end, dt); });
         for (int iteration = 0; iteration < CollisionIterations; ++iteration)
         {
-            workers.ParallelFor(n, [this](int begin, int end, int) { ResolveCollisions(begin, end); });
+            workers.ParallelFor(n, _cheapAgentsPerBlock, [this](int begin, int end, int) { ResolveCollisions(begin, end); });
             // The last push and the move along the surface touch only the agent itself.
             const bool last = iteration + 1 == CollisionIterations;
-            workers.ParallelFor(n,
+            workers.ParallelFor(n, last ? _agentsPerBlock : _cheapAgentsPerBlock,
                                 [this, last](int begin, int end, int worker)
                                 {
                                     Displace(begin, end);

@@ -17,7 +17,11 @@ namespace Engine
     class NavCrowdUpdate
     {
     public:
-        NavCrowdUpdate();
+        static constexpr int DefaultAgentsPerBlock = 32;
+
+        // A worker takes at least `agentsPerBlock` agents of a loop, so that small crowds stay
+        // on the calling thread.
+        explicit NavCrowdUpdate(int agentsPerBlock = DefaultAgentsPerBlock);
         ~NavCrowdUpdate();
         NavCrowdUpdate(const NavCrowdUpdate&) = delete;
         NavCrowdUpdate& operator=(const NavCrowdUpdate&) = delete;
@@ -59,6 +63,8 @@ namespace Engine
         [[nodiscard]] const dtQueryFilter* Filter(const dtCrowdAgent& agent) const;
         [[nodiscard]] int IndexOf(const dtCrowdAgent* agent) const;
 
+        int _agentsPerBlock;
+        int _cheapAgentsPerBlock;
         dtCrowd* _crowd = nullptr;
         dtNavMesh* _mesh = nullptr;
         std::unique_ptr<dtProximityGrid, Deleters> _grid;
@@ -68,5 +74,6 @@ namespace Engine
         std::vector<dtPolyRef> _pathResult;
         int _activeCount = 0;
         int _velocitySamples = 0;
+        bool _warnedWorkers = false;
     };
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -22,7 +23,7 @@ namespace Engine
         {
             std::mutex mutex;
             std::set<Block> blocks;
-            pool.ParallelFor(count,
+            pool.ParallelFor(count, 1,
                              [&](int begin, int end, int worker)
                              {
                                  const std::lock_guard lock(mutex);
@@ -56,6 +57,37 @@ namespace Engine
             }
         }
 
+        TEST(WorkerPoolTest, BlocksHoldAtLeastTheGrainAndALoopOfOneBlockRunsOnTheCaller)
+        {
+            WorkerPool pool(4);
+            struct Case
+            {
+                int Count;
+                int Grain;
+                int Blocks;  // at most four a thread
+            };
+            for (const Case& c : {Case{100, 1, 16}, Case{100, 30, 3}, Case{100, 50, 2}, Case{100, 51, 1}, Case{100, 500, 1}, Case{5, 0, 5}})
+            {
+                std::mutex mutex;
+                int blocks = 0;
+                bool onCaller = true;
+                const std::thread::id caller = std::this_thread::get_id();
+                pool.ParallelFor(c.Count, c.Grain,
+                                 [&](int begin, int end, int)
+                                 {
+                                     const std::lock_guard lock(mutex);
+                                     ++blocks;
+                                     EXPECT_GE(end - begin, std::min(c.Count, std::max(c.Grain, 1)));
+                                     onCaller &= std::this_thread::get_id() == caller;
+                                 });
+                EXPECT_EQ(blocks, c.Blocks) << c.Count << " indices, grain " << c.Grain;
+                if (c.Blocks == 1)
+                {
+                    EXPECT_TRUE(onCaller);
+                }
+            }
+        }
+
         // A worker number is one thread throughout, so per-worker scratch is never shared.
         TEST(WorkerPoolTest, WorkerZeroIsTheCallerAndEachWorkerOneThread)
         {
@@ -66,7 +98,7 @@ namespace Engine
                 std::mutex mutex;
                 std::vector<std::set<std::thread::id>> ran(static_cast<std::size_t>(threads));
                 for (int round = 0; round < 200; ++round)
-                    pool.ParallelFor(threads * 50,
+                    pool.ParallelFor(threads * 50, 1,
                                      [&](int, int, int worker)
                                      {
                                          const std::lock_guard lock(mutex);
@@ -95,7 +127,7 @@ namespace Engine
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 // Each index reads its neighbour, written by another block in the loop before.
                 const std::vector<long long> before = values;
-                pool.ParallelFor(static_cast<int>(values.size()),
+                pool.ParallelFor(static_cast<int>(values.size()), 1,
                                  [&](int begin, int end, int)
                                  {
                                      for (int i = begin; i < end; ++i)

@@ -122,7 +122,8 @@ namespace Engine
             NavTiledMesh mesh;
             CrowdPtr library{dtAllocCrowd()};
             CrowdPtr ours{dtAllocCrowd()};
-            NavCrowdUpdate update;
+            // Blocks of one agent, so that every loop is split over the workers.
+            NavCrowdUpdate update{1};
             WorkerPool workers{GetParam()};
             std::mt19937 random{23};
             std::vector<dtObstacleRef> obstacles;
