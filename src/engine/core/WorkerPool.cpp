@@ -10,9 +10,11 @@ namespace Engine
 {
     namespace
     {
-        // Some 15 microseconds, about the gap between the loops of one frame; longer waits
-        // sleep, so that helpers do not burn a core between frames.
-        constexpr int SpinRounds = 500;
+        // Helpers spin some 15 microseconds, about the gap between the loops of one frame,
+        // then sleep, so that they burn no core between frames. The caller waits for work
+        // under way, so it spins longer before it sleeps.
+        constexpr int HelperSpinRounds = 500;
+        constexpr int CallerSpinRounds = 4000;
         constexpr int MaxThreads = 64;
         // Blocks per thread: enough that a thread held up (by uneven work or by the system)
         // leaves its share to the others.
@@ -93,7 +95,7 @@ namespace Engine
         RunBlocks(0);
         for (int round = 0; _pending.load(std::memory_order_acquire) != 0; ++round)
         {
-            if (round < SpinRounds)
+            if (round < CallerSpinRounds)
             {
                 Relax();
                 continue;
@@ -110,7 +112,7 @@ namespace Engine
         for (;;)
         {
             unsigned current = _generation.load(std::memory_order_acquire);
-            for (int round = 0; current == seen && round < SpinRounds; ++round)
+            for (int round = 0; current == seen && round < HelperSpinRounds; ++round)
             {
                 Relax();
                 current = _generation.load(std::memory_order_acquire);
