@@ -19,6 +19,8 @@ namespace Engine
 {
     class NavMeshAgent;
     class NavTiledMesh;
+    class Transform;
+    class WorkerPool;
     struct NavPoint;
 
     class NavCrowd
@@ -62,7 +64,10 @@ namespace Engine
         bool Warp(NavMeshAgent& agent, const glm::vec3& position);
         void Move(NavMeshAgent& agent, const glm::vec3& offset);
 
+        // Moves the agents by `dt`, their own work spread over `workers` (the shared pool by
+        // default); any pool gives the same result.
         void Step(float dt);
+        void Step(float dt, WorkerPool& workers);
 
     private:
         struct Steering
@@ -86,8 +91,13 @@ namespace Engine
         bool Replan(const NavMeshAgent& agent);
         void Repair(const NavMeshAgent& agent);
         [[nodiscard]] Steering Steer(NavMeshAgent& agent, dtCrowdAgent& state);
-        void Arrive(NavMeshAgent& agent, dtCrowdAgent& state);
+        // `query` is the running thread's own: moving a corridor uses the query's node pool.
+        void Arrive(NavMeshAgent& agent, dtCrowdAgent& state, dtNavMeshQuery& query);
         void Write(NavMeshAgent& agent, const dtCrowdAgent& state, float dt);
+        // Whether an object above `transform` has an agent, whose write-back moves it too.
+        [[nodiscard]] bool BelowAgent(const Transform& transform);
+        // Arrival and the write-back of the agents [begin, end) on pool thread `worker`.
+        void Settle(int begin, int end, int worker, float dt);
         [[nodiscard]] dtCrowdAgentParams Params(const NavMeshAgent& agent, const Steering& steering) const;
         [[nodiscard]] dtCrowdAgent* State(const NavMeshAgent& agent) const;
         // False (logged once) for an agent off the mesh.
@@ -106,5 +116,6 @@ namespace Engine
         int _vacant = 0;                     // such gaps
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
         std::vector<NavPoint> _goals;        // scratch of SetDestinations
+        std::vector<const Transform*> _plainAncestors;  // scratch of Step: parents with no agent at or above them
     };
 }

@@ -9,6 +9,7 @@
 #include "engine/nav/NavCrowdCommon.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavTiledMesh.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine
@@ -23,6 +24,11 @@ namespace Engine
         // With a stopping distance below this, an agent this close is set on its goal.
         constexpr float SnapDistance = 0.02f;
         constexpr float ExternalMoveTolerance = 1.0e-3f;
+        // A worker takes at least this many agents of a loop, as in the crowd's update.
+        constexpr int AgentsPerBlock = NavCrowdUpdate::DefaultAgentsPerBlock;
+        // Beyond this many distinct parents the write-back stays on the caller rather than
+        // searching them all for agents.
+        constexpr std::size_t MaxPlainAncestors = 64;
 
         // Length through the corners the crowd found last update, and whether they reach the end.
         float CornerDistance(const dtCrowdAgent& state, bool& reachesEnd)
@@ -79,14 +85,14 @@ namespace Engine
         return {speed, true};
     }
 
-    void NavCrowd::Arrive(NavMeshAgent& agent, dtCrowdAgent& state)
+    void NavCrowd::Arrive(NavMeshAgent& agent, dtCrowdAgent& state, dtNavMeshQuery& query)
     {
         if (!agent._hasDestination || agent._stopped || state.targetState != DT_CROWDAGENT_TARGET_VALID || agent.StoppingDistance >= SnapDistance)
             return;
         bool reachesEnd = false;
         if (CornerDistance(state, reachesEnd) > 4.0f * SnapDistance || !reachesEnd || RemainingDistance(agent) > SnapDistance)
             return;
-        if (state.corridor.movePosition(state.corridor.getTarget(), &_mesh->Query(), &_mesh->Filter()))
+        if (state.corridor.movePosition(state.corridor.getTarget(), &query, &_mesh->Filter()))
             dtVcopy(state.npos, state.corridor.getPos());
         StopMoving(state);
         agent._remainingValid = false;
@@ -109,7 +115,43 @@ namespace Engine
         transform.SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
     }
 
-    void NavCrowd::Step(float dt)
+    void NavCrowd::Settle(int begin, int end, int worker, float dt)
+    {
+        dtNavMeshQuery& query = _update.WorkerQuery(worker);
+        for (int i = begin; i < end; ++i)
+        {
+            NavMeshAgent& agent = *_agents[static_cast<std::size_t>(i)];
+            if (dtCrowdAgent* state = State(agent))
+            {
+                Arrive(agent, *state, query);
+                Write(agent, *state, dt);
+            }
+        }
+    }
+
+    bool NavCrowd::BelowAgent(const Transform& transform)
+    {
+        for (const Transform* above = transform.Parent(); above; above = above->Parent())
+        {
+            // Agents mostly share a few parents: those met already, and all above them, are plain.
+            if (std::ranges::find(_plainAncestors, above) != _plainAncestors.end())
+                return false;
+            if (_plainAncestors.size() >= MaxPlainAncestors)
+                return true;
+            for (const std::unique_ptr<Component>& component : above->Owner().Components())
+                if (dynamic_cast<const NavMeshAgent*>(component.get()))
+                    return true;
+            _plainAncestors.push_back(above);
+        }
+        return false;
+    }
+
+    void NavCrowd::Step(float dt) { Step(dt, WorkerPool::Shared()); }
+
+    // What an agent does on its own (braking, arrival, the write-back) runs on the workers;
+    // what depends on the order of agents or shares the mesh's query (hand moves put back on
+    // the mesh, searches) runs before or after, on the caller, in the order of the list.
+    void NavCrowd::Step(float dt, WorkerPool& workers)
     {
         if (!_crowd || !(dt > 0.0f))
             return;
@@ -131,21 +173,40 @@ namespace Engine
                 if (hadDestination)
                     Replan(*agent);
             }
-            const Steering steering = Steer(*agent, *State(*agent));
-            const dtCrowdAgentParams params = Params(*agent, steering);
-            _crowd->updateAgentParameters(agent->_slot, &params);
         }
-        _update.Update(dt, WorkerPool::Shared());
+        const int count = static_cast<int>(_agents.size());
+        // Braking reads the mesh through the query's const path search, which keeps no state.
+        workers.ParallelFor(count, AgentsPerBlock,
+                            [this](int begin, int end, int)
+                            {
+                                for (int i = begin; i < end; ++i)
+                                {
+                                    NavMeshAgent& agent = *_agents[static_cast<std::size_t>(i)];
+                                    if (agent._slot < 0)
+                                        continue;
+                                    const Steering steering = Steer(agent, *State(agent));
+                                    const dtCrowdAgentParams params = Params(agent, steering);
+                                    _crowd->updateAgentParameters(agent._slot, &params);
+                                }
+                            });
+        _update.Update(dt, workers);
+        // An agent below another one reads its parent's transform while the parent's is
+        // written: then the write-back keeps the order of the list.
+        bool parented = false;
+        _plainAncestors.clear();
         for (NavMeshAgent* agent : _agents)
         {
-            dtCrowdAgent* state = State(*agent);
+            const dtCrowdAgent* state = State(*agent);
             if (!state)
                 continue;
             agent->_remainingValid = false;
             if (agent->_hasDestination && Pending(*state))
                 Replan(*agent);
-            Arrive(*agent, *state);
-            Write(*agent, *state, dt);
+            parented = parented || BelowAgent(agent->GetTransform());
         }
+        if (parented || _update.WorkerCount() < workers.Threads())
+            Settle(0, count, 0, dt);
+        else
+            workers.ParallelFor(count, AgentsPerBlock, [this, dt](int begin, int end, int worker) { Settle(begin, end, worker, dt); });
     }
 }

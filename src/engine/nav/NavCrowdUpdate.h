@@ -32,6 +32,10 @@ namespace Engine
         void Update(float dt, WorkerPool& workers);
         // Velocity samples the avoidance took in the last update.
         [[nodiscard]] int VelocitySampleCount() const { return _velocitySamples; }
+        // Worker `worker`'s navigation query, for the caller's own loops over the pool the last
+        // Update ran on; workers up to WorkerCount() have one (the caller's from Init on).
+        [[nodiscard]] int WorkerCount() const { return static_cast<int>(_workers.size()); }
+        [[nodiscard]] dtNavMeshQuery& WorkerQuery(int worker) const { return *_workers[static_cast<std::size_t>(worker)].Query; }
 
     private:
         struct Deleters
