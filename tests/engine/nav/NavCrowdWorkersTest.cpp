@@ -67,7 +67,7 @@ namespace Engine
         struct Case
         {
             const char* Name;
-            bool Parented;  // one agent's object below another's
+            bool Parented;  // one agent's object below another's, in another block of the split
         };
 
         struct NavCrowdWorkersTest : ::testing::TestWithParam<Case>
@@ -127,7 +127,7 @@ namespace Engine
             }
             ASSERT_GT(one.crowd.PlacedCount(), Agents - 8) << "a few spots may lie in walls";
             if (GetParam().Parented)
-                ForBoth([](Side& side) { side.agents[7]->GetTransform().SetParent(&side.agents[3]->GetTransform()); });
+                ForBoth([](Side& side) { side.agents[7]->GetTransform().SetParent(&side.agents[130]->GetTransform()); });
             int arrived = 0;
             int moved = 0;
             for (int frame = 0; frame < Frames; ++frame)
