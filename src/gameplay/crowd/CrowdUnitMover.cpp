@@ -30,6 +30,10 @@ namespace Modules::Vardok::Crowd::Systems
             return;
         _lastChecked = _time->Time;
 
+        _unitPositions.clear();
+        for (int u : *_units)
+            if (const ViewHub::ObjectView& unit = _units->Get2(u); unit.SceneObject)
+                _unitPositions.push_back(unit.Transform->Position());
         for (int n : *_navmesh)
         {
             const Vardok::Components::NavMeshData& navmesh = _navmesh->Get1(n);
@@ -55,12 +59,9 @@ namespace Modules::Vardok::Crowd::Systems
         const float range = _crowdConfig->RunAwayRange;
         const glm::vec3 position = view.Transform->Position();
         _fleeTargets.clear();
-        for (int u : *_units)
+        for (const glm::vec3& unit : _unitPositions)
         {
-            const ViewHub::ObjectView& unit = _units->Get2(u);
-            if (!unit.SceneObject)
-                continue;
-            _direction = position - unit.Transform->Position();
+            _direction = position - unit;
             // The direction alone, as a point seen from the world origin.
             if (glm::dot(_direction, _direction) < range * range)
                 _fleeTargets.push_back(Normalized(_direction) * FleeDistance);

@@ -30,6 +30,8 @@ namespace Modules::Vardok::Crowd::Systems
         float _checkDelta;
         float _lastChecked = 0.0f;
         glm::vec3 _direction{0.0f};
+        // The fighting units' positions, taken once a check: steering moves no transform.
+        std::vector<glm::vec3> _unitPositions;
         std::vector<glm::vec3> _fleeTargets;  // of the unit being steered; reused
 
     public:
