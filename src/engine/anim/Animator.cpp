@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animators.h"
 #include "engine/assets/FieldVisitor.h"
@@ -43,20 +44,10 @@ namespace Engine
             return t.LocalScale;
         }
 
-        void Write(Transform& t, AnimatedProperty property, const glm::vec3& value)
+        template <typename T>
+        bool SameBits(const T& a, const T& b)
         {
-            switch (property)
-            {
-            case AnimatedProperty::LocalPosition:
-                t.LocalPosition = value;
-                return;
-            case AnimatedProperty::LocalEulerAngles:
-                t.SetLocalEulerAngles(value);
-                return;
-            case AnimatedProperty::LocalScale:
-                t.LocalScale = value;
-                return;
-            }
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
         }
 
         // "parameter \"Hit\"" when the caller gave the name, "parameter hash 123" otherwise.
@@ -437,6 +428,30 @@ namespace Engine
         const auto& bindings = _controller->Bindings();
         for (std::size_t i = 0; i < _targets.size(); ++i)
             if (GameObject* object = _targets[i].Object.Get())
-                Write(object->GetTransform(), bindings[i].Property, _pose[i]);
+                Write(_targets[i], object->GetTransform(), bindings[i].Property, _pose[i]);
+    }
+
+    void Animator::Write(Target& target, Transform& t, AnimatedProperty property, const glm::vec3& value)
+    {
+        // Held poses and unkeyed properties repeat their values every step; the angles'
+        // rotation is what costs, so it is only made again when the angles change or
+        // something else turned the transform.
+        switch (property)
+        {
+        case AnimatedProperty::LocalPosition:
+            t.LocalPosition = value;
+            return;
+        case AnimatedProperty::LocalEulerAngles:
+            if (target.Written && SameBits(target.WrittenAngles, value) && SameBits(target.WrittenRotation, t.LocalRotation))
+                return;
+            t.SetLocalEulerAngles(value);
+            target.Written = true;
+            target.WrittenAngles = value;
+            target.WrittenRotation = t.LocalRotation;
+            return;
+        case AnimatedProperty::LocalScale:
+            t.LocalScale = value;
+            return;
+        }
     }
 }

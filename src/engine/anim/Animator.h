@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorHash.h"
@@ -123,6 +124,11 @@ namespace Engine
         {
             Ptr<GameObject> Object;
             glm::vec3 Rest{0.0f};
+            // The last angles written and the rotation they gave: while both stand, writing
+            // the same angles again would change nothing.
+            bool Written = false;
+            glm::vec3 WrittenAngles{0.0f};
+            glm::quat WrittenRotation{1.0f, 0.0f, 0.0f, 0.0f};
         };
         struct Listener
         {
@@ -145,6 +151,7 @@ namespace Engine
         void FireEvents(const AnimatorController::State& state, double from, double to, bool fromIncluded);
         void Deliver(const std::string& eventName);
         void WritePose();
+        static void Write(Target& target, Transform& t, AnimatedProperty property, const glm::vec3& value);
         void SamplePose(const Playback& playback, std::vector<glm::vec3>& out) const;
         [[nodiscard]] double ClipLength(int state) const;
         [[nodiscard]] std::string Describe() const;

@@ -56,6 +56,31 @@ namespace
         ExpectVec(Part(animator, "Body/ArmL").LocalPosition, {5.0f, 0.0f, 0.0f});
     }
 
+    TEST_F(AnimatorPlaybackTest, AHeldPoseIsWrittenAgainOverAnyOtherChange)
+    {
+        // In Idle the right arm holds its rest angles step after step; whatever turns or
+        // moves it meanwhile is undone at the next step, as with any keyed value.
+        Animator& animator = MakeUnit(Load(TwoStateController));
+        Engine::Transform& arm = Part(animator, "Body/ArmR");
+        arm.SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        Step(2);
+        const glm::quat held = arm.LocalRotation;
+        ExpectVec(arm.LocalEulerAngles(), {0.0f, 0.0f, 30.0f}, 1e-3f);
+
+        arm.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        Step(1);
+        EXPECT_EQ(arm.LocalRotation, held);
+        arm.LocalRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        Part(animator, "Body/ArmL").LocalPosition = {3.0f, 0.0f, 0.0f};
+        Step(1);
+        EXPECT_EQ(arm.LocalRotation, held);
+        ExpectVec(Part(animator, "Body/ArmL").LocalPosition, {0.0f, 0.0f, 0.0f});
+
+        // Walking keys the arm again, from the same place.
+        Walk(animator, 0.25f);
+        ExpectVec(arm.LocalEulerAngles(), {20.0f, 0.0f, 0.0f});
+    }
+
     TEST_F(AnimatorPlaybackTest, PlayJumpsToANormalisedTimeAndWritesThePoseAtOnce)
     {
         Animator& animator = MakeUnit(Load(TwoStateController));
