@@ -37,8 +37,10 @@ namespace Engine
             apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), found) &&
                     found.distance > shape0->getMargin() + shape1->getMargin();
         }
+        // The manifold was cleared for this step and only says that the pair touches: one
+        // point at distance 0 goes in directly, without the result's point matching.
         if (!apart)
-            result->addContactPoint(btVector3(0, 1, 0), pose1.getOrigin(), 0.0f);
+            _manifold->addManifoldPoint(btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), 0.0f));
     }
 
     btCollisionAlgorithm* TriggerOverlapAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
