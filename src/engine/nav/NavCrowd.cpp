@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavCrowdCommon.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavTiledMesh.h"
@@ -15,6 +16,12 @@
 namespace Engine
 {
     using namespace NavCrowdCommon;
+
+    namespace
+    {
+        // A worker takes at least this many agents of the repair check, as in the crowd's update.
+        constexpr int RepairAgentsPerBlock = NavCrowdUpdate::DefaultAgentsPerBlock;
+    }
 
     NavCrowd::NavCrowd() = default;
 
@@ -220,28 +227,59 @@ namespace Engine
             Repair(agent);
     }
 
-    void NavCrowd::RepairPaths()
+    void NavCrowd::RepairPaths(WorkerPool& workers)
     {
         if (!_repairPending)
             return;
         _repairPending = false;
-        for (const NavMeshAgent* agent : _agents)
-            if (agent && agent->_repairedAt != _tileChanges)
-                Repair(*agent);
+        // Which references went stale is read on the workers; the searches follow on the
+        // caller in list order.
+        _repairs.assign(_agents.size(), RepairKind::Done);
+        workers.ParallelFor(static_cast<int>(_agents.size()), RepairAgentsPerBlock,
+                            [this](int begin, int end, int)
+                            {
+                                for (int i = begin; i < end; ++i)
+                                {
+                                    const NavMeshAgent* agent = _agents[static_cast<std::size_t>(i)];
+                                    if (agent && agent->_repairedAt != _tileChanges)
+                                        _repairs[static_cast<std::size_t>(i)] = RepairNeeded(*agent);
+                                }
+                            });
+        for (std::size_t i = 0; i < _agents.size(); ++i)
+            if (_repairs[i] != RepairKind::Done)
+                Repair(*_agents[i], _repairs[i]);
     }
 
-    void NavCrowd::Repair(const NavMeshAgent& agent)
+    void NavCrowd::Repair(const NavMeshAgent& agent) { Repair(agent, RepairNeeded(agent)); }
+
+    NavCrowd::RepairKind NavCrowd::RepairNeeded(const NavMeshAgent& agent) const
     {
-        agent._repairedAt = _tileChanges;
-        dtCrowdAgent* state = State(agent);
+        const dtCrowdAgent* state = State(agent);
         if (!state)
-            return;
-        agent._remainingValid = false;
+            return RepairKind::Mark;
         // A rebuilt tile gets a new salt, so exactly the references into rebuilt tiles are invalid.
         const dtNavMeshQuery& query = _mesh->Query();
         const dtQueryFilter& filter = _mesh->Filter();
         if (!query.isValidPolyRef(state->corridor.getFirstPoly(), &filter))
+            return RepairKind::Recover;
+        if (!agent._hasDestination)
+            return RepairKind::Forget;
+        const dtPolyRef* path = state->corridor.getPath();
+        for (int i = 0; i < state->corridor.getPathCount(); ++i)
+            if (!query.isValidPolyRef(path[i], &filter))
+                return RepairKind::Search;
+        return RepairKind::Forget;
+    }
+
+    void NavCrowd::Repair(const NavMeshAgent& agent, RepairKind kind)
+    {
+        agent._repairedAt = _tileChanges;
+        if (kind == RepairKind::Mark)
+            return;
+        agent._remainingValid = false;
+        if (kind == RepairKind::Recover)
         {
+            dtCrowdAgent* state = State(agent);
             const std::optional<NavPoint> here = _mesh->Nearest(Vec(state->npos), RecoveryDistance);
             if (!here)
                 return;
@@ -249,25 +287,13 @@ namespace Engine
             Copy(here->Position, state->npos);
             // The reset cut the corridor down to the agent's own polygon: without a new
             // search it would read as arrived and stand still.
-            if (agent._hasDestination)
-            {
-                ++_repairedPaths;
-                Replan(agent);
-            }
-            return;
-        }
-        if (!agent._hasDestination)
-            return;
-        const dtPolyRef* path = state->corridor.getPath();
-        for (int i = 0; i < state->corridor.getPathCount(); ++i)
-        {
-            if (!query.isValidPolyRef(path[i], &filter))
-            {
-                ++_repairedPaths;
-                Replan(agent);
+            if (!agent._hasDestination)
                 return;
-            }
         }
+        else if (kind != RepairKind::Search)
+            return;
+        ++_repairedPaths;
+        Replan(agent);
     }
 
     void NavCrowd::ResetPath(NavMeshAgent& agent)

@@ -40,8 +40,8 @@ namespace Engine
         // again. Paths that cross no rebuilt tile are kept as they are.
         void TilesChanged();
         void RepairBeforeUse(const NavMeshAgent& agent);
-        // Repairs every agent not repaired since the last change.
-        void RepairPaths();
+        // Repairs every agent not repaired since the last change, the checks spread over `workers`.
+        void RepairPaths(WorkerPool& workers);
 
         void Add(NavMeshAgent& agent);
         void Remove(NavMeshAgent& agent);
@@ -89,7 +89,20 @@ namespace Engine
         // Path to `goal`; `reuse` lets a goal that moved a little slide the current path's end.
         bool Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse);
         bool Replan(const NavMeshAgent& agent);
+        // What a repair has to do: nothing but mark the agent (off the crowd), drop its
+        // remembered distance, put it back on the mesh (and search again), or search again.
+        enum class RepairKind : unsigned char
+        {
+            Done,
+            Mark,
+            Forget,
+            Recover,
+            Search
+        };
         void Repair(const NavMeshAgent& agent);
+        // Reads only the agent and the mesh: safe on any worker.
+        [[nodiscard]] RepairKind RepairNeeded(const NavMeshAgent& agent) const;
+        void Repair(const NavMeshAgent& agent, RepairKind kind);
         [[nodiscard]] Steering Steer(NavMeshAgent& agent, dtCrowdAgent& state);
         // `query` is the running thread's own: moving a corridor uses the query's node pool.
         void Arrive(NavMeshAgent& agent, dtCrowdAgent& state, dtNavMeshQuery& query);
@@ -116,6 +129,7 @@ namespace Engine
         int _vacant = 0;                     // such gaps
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
         std::vector<NavPoint> _goals;        // scratch of SetDestinations
+        std::vector<RepairKind> _repairs;  // scratch of RepairPaths, by list index
         std::vector<const Transform*> _plainAncestors;  // scratch of Step: parents with no agent at or above them
     };
 }

@@ -156,7 +156,7 @@ namespace Engine
         if (!_crowd || !(dt > 0.0f))
             return;
         Compact();
-        RepairPaths();
+        RepairPaths(workers);
         for (NavMeshAgent* agent : _agents)
         {
             if (agent->_slot < 0)
