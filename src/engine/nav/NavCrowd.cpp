@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include <DetourNode.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/nav/NavCrowdCommon.h"
@@ -70,6 +72,7 @@ namespace Engine
         for (NavMeshAgent* agent : _agents)
             agent->_slot = -1;
         _crowd.reset();
+        _planners.clear();
         _slots.clear();
         _capacity = 0;
         _placed = 0;
@@ -196,6 +199,24 @@ namespace Engine
     }
 
     int NavCrowd::PlacedCount() const { return _placed; }
+
+    bool NavCrowd::EnsurePlanners(int threads)
+    {
+        const int nodes = _mesh->Query().getNodePool()->getMaxNodes();
+        while (static_cast<int>(_planners.size()) + 1 < threads)
+        {
+            std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+            if (!query || dtStatusFailed(query->init(_mesh->Detour(), nodes)))
+                return false;
+            _planners.push_back(std::move(query));
+        }
+        return true;
+    }
+
+    dtNavMeshQuery& NavCrowd::Planner(int worker) const
+    {
+        return worker == 0 ? _mesh->Query() : *_planners[static_cast<std::size_t>(worker - 1)];
+    }
 
     dtCrowdAgentParams NavCrowd::Params(const NavMeshAgent& agent, const Steering& steering) const
     {

@@ -13,10 +13,12 @@
 #include <DetourCrowd.h>
 
 #include "engine/nav/NavCrowdUpdate.h"
+#include "engine/nav/NavDestinationGoals.h"
 #include "engine/nav/NavPath.h"
 
 namespace Engine
 {
+    class NavDestinationBatch;
     class NavMeshAgent;
     class NavTiledMesh;
     class Transform;
@@ -70,6 +72,7 @@ namespace Engine
         void Step(float dt, WorkerPool& workers);
 
     private:
+        friend class NavDestinationBatch;
         struct Steering
         {
             float MaxSpeed;
@@ -79,6 +82,10 @@ namespace Engine
         {
             void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
         };
+        struct QueryDeleter
+        {
+            void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+        };
 
         bool Create(int capacity);
         bool Place(NavMeshAgent& agent, const glm::vec3& position);
@@ -86,8 +93,20 @@ namespace Engine
         void Grow();
         // Closes the gaps agents left in the list, keeping its order.
         void Compact();
+        // The first half of SetDestinations, on the caller: the checks that log, the snaps
+        // (appended to `goals`) and the rare fallback that makes every call.
+        NavDestinationGoals SnapDestinations(NavMeshAgent& agent, std::span<const glm::vec3> targets, std::vector<NavPoint>& goals);
+        // The second half: the searches, touching only the agent's own state and `query`.
+        bool PlanDestinations(NavMeshAgent& agent, std::span<const NavPoint> goals, const NavDestinationGoals& destination, dtNavMeshQuery& query);
         // Path to `goal`; `reuse` lets a goal that moved a little slide the current path's end.
-        bool Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse);
+        // An invalid start is recovered through the mesh's nearest-point search, which is for
+        // the caller only; with a valid start the call reads the mesh and writes the agent.
+        bool Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse, dtNavMeshQuery& query);
+        // A query for each of `threads` pool threads to search with, made as the mesh's own
+        // (the same node count gives the same paths); false when out of memory.
+        bool EnsurePlanners(int threads);
+        // Pool thread `worker`'s query (0, the caller: the mesh's own).
+        [[nodiscard]] dtNavMeshQuery& Planner(int worker) const;
         bool Replan(const NavMeshAgent& agent);
         // What a repair has to do: nothing but mark the agent (off the crowd), drop its
         // remembered distance, put it back on the mesh (and search again), or search again.
@@ -129,6 +148,7 @@ namespace Engine
         int _vacant = 0;                     // such gaps
         std::vector<NavMeshAgent*> _slots;   // crowd slot -> agent
         std::vector<NavPoint> _goals;        // scratch of SetDestinations
+        std::vector<std::unique_ptr<dtNavMeshQuery, QueryDeleter>> _planners;  // of pool threads 1, 2, ...
         std::vector<RepairKind> _repairs;  // scratch of RepairPaths, by list index
         std::vector<const Transform*> _plainAncestors;  // scratch of Step: parents with no agent at or above them
     };

@@ -35,60 +35,74 @@ namespace Engine
         const bool reuse = agent._hasDestination;
         agent._hasDestination = true;
         agent._destination = goal->Position;
-        return Plan(agent, *goal, reuse);
+        return Plan(agent, *goal, reuse, _mesh->Query());
     }
 
     bool NavCrowd::SetDestinations(NavMeshAgent& agent, std::span<const glm::vec3> targets)
     {
+        _goals.clear();
+        const NavDestinationGoals destination = SnapDestinations(agent, targets, _goals);
+        return destination.Count == 0 ? destination.Result : PlanDestinations(agent, _goals, destination, _mesh->Query());
+    }
+
+    NavDestinationGoals NavCrowd::SnapDestinations(NavMeshAgent& agent, std::span<const glm::vec3> targets, std::vector<NavPoint>& goals)
+    {
+        NavDestinationGoals destination;
+        destination.Begin = goals.size();
         if (!OnMesh(agent) || targets.empty())
-            return false;
+            return destination;
         // A call whose target snaps to nothing changes nothing. A call whose goal lies more
         // than ReuseDistance from the previous call's goal searches a fresh path from the
         // agent's start, which no call moves, so it owes nothing to the calls before it.
         // Goals are snapped from the last back to the last such jump.
-        _goals.clear();
-        bool jumped = false;
-        bool lastSnapped = false;  // the result is the last call's
         for (std::size_t i = targets.size(); i-- > 0;)
         {
             const std::optional<NavPoint> goal = _mesh->Nearest(targets[i], DestinationSnapDistance);
             if (!goal)
                 continue;
-            lastSnapped |= i + 1 == targets.size();
-            if (!_goals.empty() && glm::distance(goal->Position, _goals.back().Position) > ReuseDistance)
+            destination.LastSnapped |= i + 1 == targets.size();
+            if (goals.size() > destination.Begin && glm::distance(goal->Position, goals.back().Position) > ReuseDistance)
             {
-                jumped = true;
+                destination.Jumped = true;
                 break;
             }
-            _goals.push_back(*goal);
+            goals.push_back(*goal);
         }
-        if (_goals.empty())
-            return false;
+        if (goals.size() == destination.Begin)
+            return destination;
+        destination.StartValid = _mesh->Query().isValidPolyRef(State(agent)->corridor.getFirstPoly(), &_mesh->Filter());
         // A start that needs recovering could fail to recover and keep what earlier calls
         // left: then every call is made.
-        if (jumped && !_mesh->Query().isValidPolyRef(State(agent)->corridor.getFirstPoly(), &_mesh->Filter()))
+        if (destination.Jumped && !destination.StartValid)
         {
-            bool planned = false;
+            goals.resize(destination.Begin);
             for (const glm::vec3& target : targets)
-                planned = SetDestination(agent, target);
-            return planned;
+                destination.Result = SetDestination(agent, target);
+            return destination;
         }
-        bool planned = false;
-        for (std::size_t i = _goals.size(); i-- > 0;)
-        {
-            const bool reuse = agent._hasDestination && !(jumped && i + 1 == _goals.size());
-            agent._hasDestination = true;
-            agent._destination = _goals[i].Position;
-            planned = Plan(agent, _goals[i], reuse);
-        }
-        return planned && lastSnapped;
+        destination.Count = goals.size() - destination.Begin;
+        return destination;
     }
 
-    bool NavCrowd::Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse)
+    bool NavCrowd::PlanDestinations(NavMeshAgent& agent, std::span<const NavPoint> goals, const NavDestinationGoals& destination,
+                                    dtNavMeshQuery& query)
+    {
+        const std::span<const NavPoint> mine = goals.subspan(destination.Begin, destination.Count);
+        bool planned = false;
+        for (std::size_t i = mine.size(); i-- > 0;)
+        {
+            const bool reuse = agent._hasDestination && !(destination.Jumped && i + 1 == mine.size());
+            agent._hasDestination = true;
+            agent._destination = mine[i].Position;
+            planned = Plan(agent, mine[i], reuse, query);
+        }
+        return planned && destination.LastSnapped;
+    }
+
+    bool NavCrowd::Plan(const NavMeshAgent& agent, const NavPoint& goal, bool reuse, dtNavMeshQuery& query)
     {
         dtCrowdAgent& state = *State(agent);
         agent._remainingValid = false;
-        dtNavMeshQuery& query = _mesh->Query();
         const dtQueryFilter& filter = _mesh->Filter();
         if (reuse && state.targetState == DT_CROWDAGENT_TARGET_VALID && !state.partial &&
             glm::distance(goal.Position, Vec(state.targetPos)) <= ReuseDistance &&
@@ -148,7 +162,7 @@ namespace Engine
             State(agent)->targetState = DT_CROWDAGENT_TARGET_FAILED;
             return false;
         }
-        return Plan(agent, *goal, false);
+        return Plan(agent, *goal, false, _mesh->Query());
     }
 
     bool NavCrowd::RemainingDistanceAtMost(const NavMeshAgent& agent, float distance)

@@ -93,6 +93,7 @@ namespace Engine
 
     private:
         friend class NavCrowd;
+        friend class NavDestinationBatch;
         friend class NavMeshWorld;
         // The crowd, with this agent's path repaired if tiles changed since it was last used.
         [[nodiscard]] NavCrowd* Crowd() const;

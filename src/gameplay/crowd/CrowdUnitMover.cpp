@@ -49,12 +49,18 @@ namespace Modules::Vardok::Crowd::Systems
                 if (const Engine::Ptr<Engine::NavMeshAgent>& agent = _nonTargeted->Get1(i).Agent)
                     agent->SetDestination(navmesh.GetRandomNavMeshLocation());
             }
+            // A unit's renewal reads only its own agent, so every flight can be set before
+            // the first renewal; the renewals draw their random points in filter order.
+            _flights.Clear();
             for (int i : *_targeted)
-                Steer(navmesh, i);
+                Flee(i);
+            _flights.Run();
+            for (int i : *_targeted)
+                Renew(navmesh, i);
         }
     }
 
-    void CrowdUnitMover::Steer(const Vardok::Components::NavMeshData& navmesh, int crowdIndex)
+    void CrowdUnitMover::Flee(int crowdIndex)
     {
         const Engine::Ptr<Engine::NavMeshAgent>& agent = _targeted->Get1(crowdIndex).Agent;
         const ViewHub::ObjectView& view = _targeted->Get2(crowdIndex);
@@ -90,10 +96,17 @@ namespace Modules::Vardok::Crowd::Systems
         {
             // One destination after another in filter order, the last deciding; only the
             // searches that shape the final path are made.
-            agent->SetDestinations(_fleeTargets);
+            _flights.Add(*agent, _fleeTargets);
             move.TargetedTime = _time->Time;
         }
+    }
 
+    void CrowdUnitMover::Renew(const Vardok::Components::NavMeshData& navmesh, int crowdIndex)
+    {
+        const Engine::Ptr<Engine::NavMeshAgent>& agent = _targeted->Get1(crowdIndex).Agent;
+        Components::OnMove& move = _targeted->Get3(crowdIndex);
+        if (!agent || !_targeted->Get2(crowdIndex).SceneObject)
+            return;
         if (agent->RemainingDistanceAtMost(agent->StoppingDistance) || _time->Time - move.TargetedTime > _crowdConfig->ChangeTargetEverySec)
         {
             agent->SetDestination(navmesh.GetRandomNavMeshLocation());

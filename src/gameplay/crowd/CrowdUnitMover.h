@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "ecs/Ecs.h"
+#include "engine/nav/NavDestinationBatch.h"
 #include "gameplay/crowd/CrowdConfig.h"
 #include "gameplay/crowd/OnMove.h"
 #include "gameplay/enemy/NavMeshData.h"
@@ -36,6 +37,8 @@ namespace Modules::Vardok::Crowd::Systems
         std::array<std::vector<float>, 3> _unitAxes;
         std::vector<float> _unitDistancesSq;
         std::vector<glm::vec3> _fleeTargets;  // of the unit being steered; reused
+        // The flights of one check, searched together on the worker pool.
+        Engine::NavDestinationBatch _flights;
 
     public:
         // Distance of a flee destination from the world origin.
@@ -49,6 +52,9 @@ namespace Modules::Vardok::Crowd::Systems
         void Run() override;
 
     private:
-        void Steer(const Vardok::Components::NavMeshData& navmesh, int crowdIndex);
+        // A unit's flight from the fighting units in range, added to the batch.
+        void Flee(int crowdIndex);
+        // A new random destination on arrival or when the current one is kept too long.
+        void Renew(const Vardok::Components::NavMeshData& navmesh, int crowdIndex);
     };
 }
