@@ -41,6 +41,9 @@ namespace Engine
     {
         _goals.clear();
         _searches.clear();
+        // A search left to the workers starts from a valid polygon and moves no start, and
+        // nothing on the caller reads what it writes: a later request of the same agent finds
+        // its start as valid, and is searched after it (Search).
         for (std::size_t i = 0; i < _requests.size(); ++i)
         {
             Request& request = _requests[i];
