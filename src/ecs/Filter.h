@@ -162,7 +162,8 @@ namespace Ecs
 
         // Calls fn(components...) for each member in filter order, with the same walk rules as
         // a range-for. Each run of consecutive entity indices is walked straight through the
-        // pools, which lets the compiler vectorise the body.
+        // pools, which lets the compiler vectorise the body; members scattered into short runs
+        // are read through the index list with the same read-ahead as Get.
         template <typename Fn>
         void Each(Fn&& fn)
         {
@@ -170,7 +171,9 @@ namespace Ecs
         }
 
     private:
-        // How many members ahead a read past the consecutive prefix prefetches.
+        // How many members ahead a read past the consecutive prefix prefetches: far enough to
+        // cover a miss to memory at the walk's pace over scattered members (on a churned
+        // million, 16 to 64 left more of the misses exposed and 256 was no better).
         static constexpr int Lookahead = 128;
         // Runs shorter than this go through the index list: too short to pay for a loop of their
         // own.
