@@ -31,7 +31,7 @@ namespace Engine
     bool NavCrowd::Create(int capacity)
     {
         _crowd.reset(dtAllocCrowd());
-        if (!_crowd || !_crowd->init(capacity, MaxAgentRadius, _mesh->Detour()))
+        if (!_crowd || !_crowd->init(capacity, MaxAgentRadius, _mesh->Detour()) || !_update.Init(*_crowd, *_mesh->Detour()))
         {
             Log::Warning("Navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
             _crowd.reset();

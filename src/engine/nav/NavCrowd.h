@@ -12,6 +12,7 @@
 
 #include <DetourCrowd.h>
 
+#include "engine/nav/NavCrowdUpdate.h"
 #include "engine/nav/NavPath.h"
 
 namespace Engine
@@ -94,6 +95,8 @@ namespace Engine
 
         NavTiledMesh* _mesh = nullptr;
         std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+        // The crowd's frame, run over the shared worker pool.
+        NavCrowdUpdate _update;
         int _capacity = 0;
         int _placed = 0;
         unsigned int _tileChanges = 0;

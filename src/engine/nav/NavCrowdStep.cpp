@@ -1,10 +1,11 @@
-// The navigation frame: braking to the stopping distance, arrival, the Detour crowd
-// update, and the positions and turns written back to the agents' objects.
+// The navigation frame: braking to the stopping distance, arrival, the crowd update, and
+// the positions and turns written back to the agents' objects.
 #include "engine/nav/NavCrowd.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavCrowdCommon.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavTiledMesh.h"
@@ -134,7 +135,7 @@ namespace Engine
             const dtCrowdAgentParams params = Params(*agent, steering);
             _crowd->updateAgentParameters(agent->_slot, &params);
         }
-        _crowd->update(dt, nullptr);
+        _update.Update(dt, WorkerPool::Shared());
         for (NavMeshAgent* agent : _agents)
         {
             dtCrowdAgent* state = State(*agent);
