@@ -149,10 +149,15 @@ namespace Ecs
             const std::uint32_t* entities = _entities.data();
             if (i < _consecutive)
                 return prefix[i];
-            // Past the prefix the members may lie anywhere in the pool, out of reach of the
+            // Past the prefix, members scattered into short runs lie out of reach of the
             // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
-            const int last = static_cast<int>(_entities.size()) - 1;
-            PrefetchOf<N>(entities[std::min(i + Lookahead, last)]);
+            // Members in long runs are left to the hardware: there the hint only costs. The test
+            // is loop-invariant, so a walk's loop is unswitched on it.
+            if (IsScattered())
+            {
+                const int last = static_cast<int>(_entities.size()) - 1;
+                PrefetchOf<N>(entities[std::min(i + Lookahead, last)]);
+            }
             return data[entities[i]];
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
@@ -179,6 +184,9 @@ namespace Ecs
         // own.
         static constexpr std::size_t ShortRun = 8;
 
+        // Runs shorter than ShortRun on average.
+        [[nodiscard]] bool IsScattered() const { return RunCount() * ShortRun > _entities.size(); }
+
         template <std::size_t N>
         void PrefetchOf(std::uint32_t entity) const
         {
@@ -195,7 +203,7 @@ namespace Ecs
             const std::uint32_t* entities = _entities.data();
             const std::size_t count = _entities.size();
             // Members scattered into short runs are walked through the index list in one loop.
-            const bool byRuns = RunCount() * ShortRun <= count;
+            const bool byRuns = !IsScattered();
             for (std::size_t i = 0; i < count;)
             {
                 const std::size_t end = byRuns ? RunEnd(i) : count;
