@@ -152,7 +152,7 @@ namespace Ecs
             // Past the prefix, members scattered into short runs lie out of reach of the
             // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
             // Members in long runs are left to the hardware: there the hint only costs. The test
-            // is loop-invariant, so a walk's loop is unswitched on it.
+            // is loop-invariant: one well-predicted branch per read.
             if (IsScattered())
             {
                 const int last = static_cast<int>(_entities.size()) - 1;
