@@ -21,8 +21,11 @@ namespace
 {
     constexpr float Frame = 1.0f / 60.0f;
 
+    // range(0): 0 all in lockstep (as units made together walk), 1 each at its own point of
+    // the walk cycle and its own speed, so that no two share a sampled pose.
     void AnimatorsStep300Humanoids(benchmark::State& state)
     {
+        const bool outOfStep = state.range(0) != 0;
         Engine::AssetDatabase assets;
         Engine::RegisterAnimationTypes(assets.Types());
         auto controller = assets.LoadConfig<Engine::AnimatorController>("animations/humanoid.json");
@@ -37,6 +40,11 @@ namespace
             auto& animator = unit.AddComponent<Engine::Animator>();
             animator.SetController(controller);
             animator.SetFloat("Movement", 1.0f);
+            if (outOfStep)
+            {
+                animator.Speed = 1.0f + 0.001f * static_cast<float>(i);
+                animator.Play("Walk", -1, static_cast<float>(i) / 300.0f);
+            }
             animators.push_back(&animator);
         }
         int frame = 0;
@@ -50,7 +58,7 @@ namespace
                     a->SetBool("Hit", frame % 30 == 0);
         }
     }
-    BENCHMARK(AnimatorsStep300Humanoids)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(AnimatorsStep300Humanoids)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
     void CameraBrainStepWithShake(benchmark::State& state)
     {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animators.h"
 #include "engine/assets/FieldVisitor.h"
@@ -43,20 +44,10 @@ namespace Engine
             return t.LocalScale;
         }
 
-        void Write(Transform& t, AnimatedProperty property, const glm::vec3& value)
+        template <typename T>
+        bool SameBits(const T& a, const T& b)
         {
-            switch (property)
-            {
-            case AnimatedProperty::LocalPosition:
-                t.LocalPosition = value;
-                return;
-            case AnimatedProperty::LocalEulerAngles:
-                t.SetLocalEulerAngles(value);
-                return;
-            case AnimatedProperty::LocalScale:
-                t.LocalScale = value;
-                return;
-            }
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
         }
 
         // "parameter \"Hit\"" when the caller gave the name, "parameter hash 123" otherwise.
@@ -162,7 +153,9 @@ namespace Engine
                 Log::Warning(Describe() + ": no object at path \"" + b.Path + "\"; its curves are not played");
             _targets.push_back({t ? t->Owner().Self() : Ptr<GameObject>(), t ? Read(*t, b.Property) : glm::vec3(0.0f)});
         }
-        _pose.resize(_targets.size());
+        _rests.clear();
+        for (const Target& target : _targets)
+            _rests.push_back(target.Rest);
         _fadePose.resize(_targets.size());
     }
 
@@ -412,8 +405,7 @@ namespace Engine
 
     void Animator::SamplePose(const Playback& playback, std::vector<glm::vec3>& out) const
     {
-        for (std::size_t i = 0; i < _targets.size(); ++i)
-            out[i] = _targets[i].Rest;
+        std::copy(_rests.begin(), _rests.end(), out.begin());
         const AnimatorController::State& state = _controller->CompiledStates()[static_cast<std::size_t>(playback.State)];
         if (state.Clip < 0)
             return;
@@ -426,17 +418,56 @@ namespace Engine
 
     void Animator::WritePose()
     {
-        SamplePose(_current, _pose);
-        if (_fadeDuration > 0.0f)
-        {
-            SamplePose(_previous, _fadePose);
-            const float w = std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f);
-            for (std::size_t i = 0; i < _pose.size(); ++i)
-                _pose[i] = glm::mix(_fadePose[i], _pose[i], w);
-        }
+        // The pose depends on nothing else: animators at the same point share one sampling.
+        const bool fading = _fadeDuration > 0.0f;
+        const AnimatorPoseCache::Key key(_current.State, _current.Time, fading ? _previous.State : -1, fading ? _previous.Time : 0.0,
+                                         fading ? _fadeElapsed : 0.0f, fading ? _fadeDuration : 0.0f, _controller->Version());
         const auto& bindings = _controller->Bindings();
+        AnimatorPoseCache& poses = _controller->Poses();
+        const AnimatorPoseCache::Pose* pose = poses.Find(key, _rests);
+        if (!pose)
+        {
+            AnimatorPoseCache::Pose& fresh = poses.Store(key, _rests);
+            SamplePose(_current, fresh.Values);
+            if (fading)
+            {
+                SamplePose(_previous, _fadePose);
+                const float w = std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f);
+                for (std::size_t i = 0; i < fresh.Values.size(); ++i)
+                    fresh.Values[i] = glm::mix(_fadePose[i], fresh.Values[i], w);
+            }
+            for (std::size_t i = 0; i < bindings.size(); ++i)
+                if (bindings[i].Property == AnimatedProperty::LocalEulerAngles)
+                    fresh.Rotations[i] = EulerToQuat(fresh.Values[i]);
+            pose = &fresh;
+        }
         for (std::size_t i = 0; i < _targets.size(); ++i)
             if (GameObject* object = _targets[i].Object.Get())
-                Write(object->GetTransform(), bindings[i].Property, _pose[i]);
+                Write(_targets[i], object->GetTransform(), bindings[i].Property, pose->Values[i], pose->Rotations[i]);
+    }
+
+    void Animator::Write(Target& target, Transform& t, AnimatedProperty property, const glm::vec3& value,
+                         const glm::quat& rotation)
+    {
+        // Held poses and unkeyed properties repeat their values every step; an angle write
+        // is skipped while the angles and the rotation they gave both stand.
+        switch (property)
+        {
+        case AnimatedProperty::LocalPosition:
+            t.LocalPosition = value;
+            return;
+        case AnimatedProperty::LocalEulerAngles:
+            if (target.Written && SameBits(target.WrittenAngles, value) && SameBits(target.WrittenRotation, t.LocalRotation))
+                return;
+            // What SetLocalEulerAngles(value) sets, made once for every animator at this pose.
+            t.LocalRotation = rotation;
+            target.Written = true;
+            target.WrittenAngles = value;
+            target.WrittenRotation = t.LocalRotation;
+            return;
+        case AnimatedProperty::LocalScale:
+            t.LocalScale = value;
+            return;
+        }
     }
 }

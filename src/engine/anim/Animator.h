@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorHash.h"
@@ -123,6 +124,11 @@ namespace Engine
         {
             Ptr<GameObject> Object;
             glm::vec3 Rest{0.0f};
+            // The last angles written and the rotation they gave: while both stand, writing
+            // the same angles again would change nothing.
+            bool Written = false;
+            glm::vec3 WrittenAngles{0.0f};
+            glm::quat WrittenRotation{1.0f, 0.0f, 0.0f, 0.0f};
         };
         struct Listener
         {
@@ -145,6 +151,8 @@ namespace Engine
         void FireEvents(const AnimatorController::State& state, double from, double to, bool fromIncluded);
         void Deliver(const std::string& eventName);
         void WritePose();
+        static void Write(Target& target, Transform& t, AnimatedProperty property, const glm::vec3& value,
+                          const glm::quat& rotation);
         void SamplePose(const Playback& playback, std::vector<glm::vec3>& out) const;
         [[nodiscard]] double ClipLength(int state) const;
         [[nodiscard]] std::string Describe() const;
@@ -163,7 +171,7 @@ namespace Engine
         // The state was entered (or played) and has not stepped since: an event at its
         // current time still fires.
         bool _entered = false;
-        std::vector<glm::vec3> _pose;
+        std::vector<glm::vec3> _rests;  // the targets' rest values, in binding order
         std::vector<glm::vec3> _fadePose;
         std::vector<Listener> _listeners;
         int _nextListenerId = 1;

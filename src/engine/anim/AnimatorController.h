@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorPoseCache.h"
 #include "engine/anim/AnimatorParameter.h"
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
@@ -98,6 +99,8 @@ namespace Engine
         [[nodiscard]] int FindState(int hash) const;
         // Changes with every Prepare (of any controller): animators rebind when it differs.
         [[nodiscard]] unsigned Version() const { return _version; }
+        // Poses its animators have sampled lately, for the others at the same playback point.
+        [[nodiscard]] AnimatorPoseCache& Poses() const { return _poses; }
 
     private:
         class Builder;
@@ -110,5 +113,6 @@ namespace Engine
         std::vector<std::vector<Transition>> _stateTransitions;
         int _defaultState = -1;
         unsigned _version = 0;
+        mutable AnimatorPoseCache _poses;
     };
 }

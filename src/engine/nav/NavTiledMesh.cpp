@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -110,6 +111,7 @@ namespace Engine
 
     bool NavTiledMesh::Build(const NavGeometry& geometry, const NavBuildSettings& settings)
     {
+        ++_generation;
         _settings = Sanitized(settings);
         if (!geometry.HasWalkable())
         {
@@ -397,7 +399,10 @@ namespace Engine
         const bool changed = _tilesChanged;
         _tilesChanged = false;
         if (changed)
+        {
             _heightRangeKnown = false;
+            ++_generation;
+        }
         return changed;
     }
 
@@ -442,6 +447,23 @@ namespace Engine
         if (!_query || !(maxDistance >= 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
             return std::nullopt;
         maxDistance = std::min(maxDistance, LargestSearchRadius);
+        std::uint32_t bits[4];
+        std::memcpy(bits, &point.x, sizeof(float) * 3);
+        std::memcpy(&bits[3], &maxDistance, sizeof(float));
+        std::uint64_t hash = 0;
+        for (const std::uint32_t b : bits)
+            hash = (hash ^ b) * 0x100000001b3ull;
+        NearestEntry& entry = _nearest[(hash >> 24) % NearestCacheSize];
+        if (entry.Generation == _generation && std::memcmp(entry.Key, bits, sizeof(bits)) == 0)
+            return entry.Answer;
+        entry.Generation = _generation;
+        std::memcpy(entry.Key, bits, sizeof(bits));
+        entry.Answer = Search(point, maxDistance);
+        return entry.Answer;
+    }
+
+    std::optional<NavPoint> NavTiledMesh::Search(const glm::vec3& point, float maxDistance) const
+    {
         if (!_heightRangeKnown)
             UpdateHeightRange();
         const float gap = std::max({0.0f, _polyMinY - point.y, point.y - _polyMaxY});

@@ -2,6 +2,8 @@
 // mesh built from them, temporary obstacles carved into it, and geometric queries.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +53,8 @@ namespace Engine
         // held elsewhere may then be stale).
         bool Update();
 
-        // Exactly the nearest point of the mesh within maxDistance of `point`.
+        // Exactly the nearest point of the mesh within maxDistance of `point`. Answers are
+        // remembered until a tile changes. @warning Not for concurrent callers.
         [[nodiscard]] std::optional<NavPoint> Nearest(const glm::vec3& point, float maxDistance) const;
         [[nodiscard]] NavMeshTriangulation Triangulation() const;
         // Each end is first moved onto the mesh within snapDistance.
@@ -69,6 +72,20 @@ namespace Engine
         // The vertical extent of the polygons, recomputed after tiles change.
         void UpdateHeightRange() const;
         [[nodiscard]] std::optional<NavPoint> NearestFromAbove(const glm::vec3& point, float gap, float maxDistance) const;
+        [[nodiscard]] std::optional<NavPoint> Search(const glm::vec3& point, float maxDistance) const;
+
+        // Recent nearest-point answers: agents snap the same targets (a unit chased by many,
+        // a prop standing still) frame after frame. Keyed by the exact query; emptied
+        // whenever a Detour tile changes.
+        struct NearestEntry
+        {
+            std::uint64_t Generation = 0;  // 0: empty
+            std::uint32_t Key[4] = {};     // the bits of the point and the distance
+            std::optional<NavPoint> Answer;
+        };
+        static constexpr std::size_t NearestCacheSize = 256;
+        mutable std::array<NearestEntry, NearestCacheSize> _nearest{};
+        std::uint64_t _generation = 1;
 
         struct Deleters
         {

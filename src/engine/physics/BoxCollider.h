@@ -25,6 +25,7 @@ namespace Engine
         void Fields(FieldVisitor& v)
         {
             v.Field("isTrigger", IsTrigger);
+            v.Field("ignoreGroup", IgnoreGroup);
             v.Field("center", Center);
             v.Field("size", Size);
         }

@@ -137,7 +137,8 @@ namespace Engine
         const Rigidbody* rigidbody = body.Rigidbody.Raw();
         if (rigidbody && (!body.Rigidbody.Alive() || rigidbody->IsKinematic != body.Role.Kinematic))
             return false;
-        if (collider.IsTrigger != body.Role.Trigger || collider.Center != body.LastCenter)
+        if (collider.IsTrigger != body.Role.Trigger || collider.IgnoreGroup != body.Role.IgnoreGroup ||
+            collider.Center != body.LastCenter)
             return false;
         std::size_t i = 0;
         for (const Transform* t = &collider.GetTransform(); t; t = t->Parent(), ++i)
@@ -171,7 +172,7 @@ namespace Engine
         const Rigidbody* previousBody = body.Rigidbody.Raw();
         RefreshRigidbody(body, transform);
         const Rigidbody* rigidbody = body.Rigidbody.Get();
-        const BodyRole role{collider.IsTrigger, rigidbody != nullptr, rigidbody && rigidbody->IsKinematic};
+        const BodyRole role{collider.IsTrigger, rigidbody != nullptr, rigidbody && rigidbody->IsKinematic, collider.IgnoreGroup};
 
         const glm::vec3 lossyScale = transform.LossyScale();
         ColliderShape shape = collider.WorldShape(lossyScale);

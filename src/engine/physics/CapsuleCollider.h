@@ -33,6 +33,7 @@ namespace Engine
         void Fields(FieldVisitor& v)
         {
             v.Field("isTrigger", IsTrigger);
+            v.Field("ignoreGroup", IgnoreGroup);
             v.Field("center", Center);
             v.Field("radius", Radius);
             v.Field("height", Height);

@@ -23,6 +23,9 @@ namespace Engine
         bool IsTrigger = false;
         // Centre of the shape in the object's local space.
         glm::vec3 Center{0.0f};
+        // Colliders with the same non-zero group never meet, so the collision world does not
+        // test them: for a set of colliders whose contacts with each other mean nothing.
+        int IgnoreGroup = 0;
 
         // The shape at the given lossy scale of the object.
         [[nodiscard]] virtual ColliderShape WorldShape(const glm::vec3& lossyScale) const = 0;

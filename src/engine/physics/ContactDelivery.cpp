@@ -49,18 +49,26 @@ namespace Engine
                 listener->OnCollisionExit(record);
         }
 
+        // Kept across the sides of one delivery to spare allocations.
+        struct Scratch
+        {
+            std::vector<Ptr<GameObject>> Receivers;
+            std::vector<Ptr<Component>> Components;
+        };
+
         void DeliverSide(const ContactEvent& event, const ContactSide& self, const ContactSide& other,
-                         std::vector<ContactPoint> contacts, const PhysicsWorld& world)
+                         std::vector<ContactPoint> contacts, const PhysicsWorld& world, Scratch& scratch)
         {
             const Collider* mine = self.Collider.Get();
             if (!mine || !Registered(self.Collider, world) || !Registered(other.Collider, world))
                 return;
             const Collision record = event.Kind == ContactKind::Collision ? RecordOf(other, std::move(contacts)) : Collision{};
-            std::vector<Ptr<GameObject>> receivers{mine->Owner().Self()};
+            std::vector<Ptr<GameObject>>& receivers = scratch.Receivers;
+            receivers.assign(1, mine->Owner().Self());
             if (const Rigidbody* body = self.Rigidbody.Get(); body && &body->Owner() != &mine->Owner())
                 receivers.push_back(body->Owner().Self());
 
-            std::vector<Ptr<Component>> components;
+            std::vector<Ptr<Component>>& components = scratch.Components;
             for (const Ptr<GameObject>& object : receivers)
             {
                 const GameObject* o = object.Get();
@@ -98,10 +106,11 @@ namespace Engine
     {
         // Objects destroyed by a hook stay in memory until every hook has returned.
         HookScope scope;
+        Scratch scratch;
         for (const ContactEvent& event : events)
         {
-            DeliverSide(event, event.A, event.B, event.Contacts, world);
-            DeliverSide(event, event.B, event.A, Flipped(event.Contacts), world);
+            DeliverSide(event, event.A, event.B, event.Contacts, world, scratch);
+            DeliverSide(event, event.B, event.A, Flipped(event.Contacts), world, scratch);
         }
     }
 }

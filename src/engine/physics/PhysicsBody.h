@@ -35,6 +35,7 @@ namespace Engine
         bool Trigger = false;
         bool Moving = false;     // belongs to a Rigidbody
         bool Kinematic = false;  // that Rigidbody is kinematic
+        int IgnoreGroup = 0;     // the collider's
 
         friend bool operator==(const BodyRole&, const BodyRole&) = default;
     };
@@ -75,10 +76,13 @@ namespace Engine
 
     // Pairs that can ever be reported. Triggers meet anything belonging to a body; solid
     // pairs need a non-kinematic body. Colliders of one body never meet each other, and
-    // two colliders without a body are kept apart by the broadphase groups already.
+    // two colliders without a body are kept apart by the broadphase groups already; nor do
+    // colliders of one ignore group.
     [[nodiscard]] inline bool Reportable(const PhysicsBody& a, const PhysicsBody& b)
     {
         if (!a.Role.Moving && !b.Role.Moving)
+            return false;
+        if (a.Role.IgnoreGroup != 0 && a.Role.IgnoreGroup == b.Role.IgnoreGroup)
             return false;
         if (a.Role.Moving && b.Role.Moving && a.Rigidbody.Raw() == b.Rigidbody.Raw())
             return false;

@@ -29,6 +29,7 @@ namespace Engine
         void Fields(FieldVisitor& v)
         {
             v.Field("isTrigger", IsTrigger);
+            v.Field("ignoreGroup", IgnoreGroup);
             v.Field("center", Center);
             v.Field("radius", Radius);
         }

@@ -3,6 +3,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/physics/CoreOverlap.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace Engine
@@ -24,13 +25,22 @@ namespace Engine
         const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
         const btTransform& pose0 = body0->getWorldTransform();
         const btTransform& pose1 = body1->getWorldTransform();
-        // Distance works on the cores (shapes less their margins); it fails when the cores
-        // overlap, or when they only touch and GJK cannot tell: both count as touching.
-        btGjkEpaSolver2::sResults found;
-        const bool apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), found) &&
-                           found.distance > shape0->getMargin() + shape1->getMargin();
+        // Capsules and spheres are settled from their exact core distance; shapes it does not
+        // know and close calls go to GJK.
+        const CoreOverlap::Verdict verdict = CoreOverlap::Judge(*shape0, pose0, *shape1, pose1);
+        bool apart = verdict == CoreOverlap::Verdict::Apart;
+        if (verdict == CoreOverlap::Verdict::Unsure)
+        {
+            // Distance works on the cores (shapes less their margins); it fails when the cores
+            // overlap, or when they only touch and GJK cannot tell: both count as touching.
+            btGjkEpaSolver2::sResults found;
+            apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), found) &&
+                    found.distance > shape0->getMargin() + shape1->getMargin();
+        }
+        // The manifold was cleared for this step and only says that the pair touches: one
+        // point at distance 0 goes in directly, without the result's point matching.
         if (!apart)
-            result->addContactPoint(btVector3(0, 1, 0), pose1.getOrigin(), 0.0f);
+            _manifold->addManifoldPoint(btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), 0.0f));
     }
 
     btCollisionAlgorithm* TriggerOverlapAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -16,7 +16,7 @@ namespace Engine
         _frameSteps = stepped;
         // A component already on an object (and still in its list) moves its tree's count.
         if (_owner && IsAlive())
-            _owner->CountStepped(stepped ? 1 : -1);
+            _owner->CountOwnStepped(stepped ? 1 : -1);
     }
 
     void Component::SetEnabled(bool enabled)

@@ -56,7 +56,7 @@ namespace Engine
         component->_owner = this;
         Component& ref = *component;
         if (ref.FrameStepped())
-            CountStepped(1);
+            CountOwnStepped(1);
         _components.push_back(std::move(component));
         if (runHooks)
             RunCreated(ref);
@@ -85,7 +85,7 @@ namespace Engine
         std::unique_ptr<Component> owned = std::move(*it);
         _components.erase(it);
         if (owned->FrameStepped())
-            CountStepped(-1);
+            CountOwnStepped(-1);
         HookScope::Retire(std::move(owned));
     }
 
@@ -195,13 +195,20 @@ namespace Engine
             t->_owner->_steppedInTree += count;
     }
 
+    void GameObject::CountOwnStepped(int count)
+    {
+        _steppedHere += count;
+        CountStepped(count);
+    }
+
     void GameObject::CollectSteppedComponents(std::vector<Component*>& out) const
     {
         if (_steppedInTree == 0 || !_activeSelf || !IsAlive())
             return;
-        for (const auto& c : _components)
-            if (c->FrameStepped() && c->Enabled() && c->IsAlive())
-                out.push_back(c.get());
+        if (_steppedHere != 0)
+            for (const auto& c : _components)
+                if (c->FrameStepped() && c->Enabled() && c->IsAlive())
+                    out.push_back(c.get());
         for (const auto& child : _ownedChildren)
             child->CollectSteppedComponents(out);
     }

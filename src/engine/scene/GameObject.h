@@ -127,6 +127,8 @@ namespace Engine
         void CollectComponents(std::vector<Ptr<Component>>& out) const;
         // Adds `count` frame-stepped components to this object's subtree and its ancestors'.
         void CountStepped(int count);
+        // The same for components of this object itself.
+        void CountOwnStepped(int count);
 
         std::string _name;
         Scene* _scene;
@@ -136,6 +138,8 @@ namespace Engine
         // Frame-stepped components in this subtree, enabled or not; the frame step skips
         // subtrees without any.
         int _steppedInTree = 0;
+        // Of those, on this object: the walk reads its component list only when there are any.
+        int _steppedHere = 0;
         std::vector<std::unique_ptr<Component>> _components;
         std::vector<std::unique_ptr<GameObject>> _ownedChildren;
     };

@@ -30,6 +30,16 @@ namespace Modules::Vardok::Crowd::Systems
             return;
         _lastChecked = _time->Time;
 
+        for (std::vector<float>& axis : _unitAxes)
+            axis.clear();
+        for (int u : *_units)
+            if (const ViewHub::ObjectView& unit = _units->Get2(u); unit.SceneObject)
+            {
+                const glm::vec3 at = unit.Transform->Position();
+                for (int a = 0; a < 3; ++a)
+                    _unitAxes[a].push_back(at[a]);
+            }
+        _unitDistancesSq.resize(_unitAxes[0].size());
         for (int n : *_navmesh)
         {
             const Vardok::Components::NavMeshData& navmesh = _navmesh->Get1(n);
@@ -55,16 +65,27 @@ namespace Modules::Vardok::Crowd::Systems
         const float range = _crowdConfig->RunAwayRange;
         const glm::vec3 position = view.Transform->Position();
         _fleeTargets.clear();
-        for (int u : *_units)
+        // Squared distances first, in a loop the compiler runs four units at a time; then
+        // the few in range, in filter order.
+        const float* x = _unitAxes[0].data();
+        const float* y = _unitAxes[1].data();
+        const float* z = _unitAxes[2].data();
+        float* distancesSq = _unitDistancesSq.data();
+        const std::size_t count = _unitDistancesSq.size();
+        for (std::size_t u = 0; u < count; ++u)
         {
-            const ViewHub::ObjectView& unit = _units->Get2(u);
-            if (!unit.SceneObject)
-                continue;
-            _direction = position - unit.Transform->Position();
-            // The direction alone, as a point seen from the world origin.
-            if (glm::dot(_direction, _direction) < range * range)
-                _fleeTargets.push_back(Normalized(_direction) * FleeDistance);
+            const float dx = position.x - x[u];
+            const float dy = position.y - y[u];
+            const float dz = position.z - z[u];
+            distancesSq[u] = dx * dx + dy * dy + dz * dz;
         }
+        for (std::size_t u = 0; u < count; ++u)
+            if (distancesSq[u] < range * range)
+            {
+                _direction = position - glm::vec3(x[u], y[u], z[u]);
+                // The direction alone, as a point seen from the world origin.
+                _fleeTargets.push_back(Normalized(_direction) * FleeDistance);
+            }
         if (!_fleeTargets.empty())
         {
             // One destination after another in filter order, the last deciding; only the

@@ -3,6 +3,7 @@
 // too long.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ namespace Modules::Vardok::Crowd::Systems
         float _checkDelta;
         float _lastChecked = 0.0f;
         glm::vec3 _direction{0.0f};
+        // The fighting units' positions by axis, taken once a check (steering moves no
+        // transform), and their squared distances from the unit being steered.
+        std::array<std::vector<float>, 3> _unitAxes;
+        std::vector<float> _unitDistancesSq;
         std::vector<glm::vec3> _fleeTargets;  // of the unit being steered; reused
 
     public:

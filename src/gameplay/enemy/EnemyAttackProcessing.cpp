@@ -34,7 +34,7 @@ namespace Modules::Vardok::Enemy::Systems
             if (Engine::NavMeshAgent* agent = unit.Agent.Get())
             {
                 agent->SetDestination(goal);
-                if (agent->RemainingDistance() <= agent->StoppingDistance)
+                if (agent->RemainingDistanceAtMost(agent->StoppingDistance))
                 {
                     const ViewHub::ObjectView& view = _targeted->Get3(i);
                     if (view.SceneObject)

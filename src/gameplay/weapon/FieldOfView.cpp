@@ -9,6 +9,12 @@
 
 namespace Modules::Vardok::Weapon::SceneComponents
 {
+    void FieldOfView::Created()
+    {
+        if (_boxCollider)
+            _boxCollider->IgnoreGroup = ZoneIgnoreGroup;
+    }
+
     void FieldOfView::EntityInit(Ecs::Entity entity, Ecs::World& world, bool)
     {
         _refs = std::make_shared<Components::EntityInRange::RefList>();

@@ -23,6 +23,9 @@ namespace Modules::Vardok::Weapon::SceneComponents
     {
     public:
         static constexpr const char* ConeLengthProperty = "_ConeLenght";
+        // The collision group of every zone's trigger box: zones ignore each other (see
+        // OnTriggerEnter), so the collision world need not test them against one another.
+        static constexpr int ZoneIgnoreGroup = 1;
 
         float _fovXVertex = 0.5f;
         bool _isVisible = true;
@@ -30,6 +33,8 @@ namespace Modules::Vardok::Weapon::SceneComponents
         Engine::Ptr<Engine::MeshRenderer> _viewMeshFilter;
         Engine::Ptr<Engine::BoxCollider> _boxCollider;
 
+        // Puts the trigger box in the zones' ignore group.
+        void Created() override;
         // A new zone list, shared with the entity's EntityInRange.
         void EntityInit(Ecs::Entity entity, Ecs::World& world, bool parentOnScene) override;
         // Reshapes the zone (position, trigger box, drawn mesh) for one level's row.

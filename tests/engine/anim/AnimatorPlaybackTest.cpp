@@ -56,6 +56,31 @@ namespace
         ExpectVec(Part(animator, "Body/ArmL").LocalPosition, {5.0f, 0.0f, 0.0f});
     }
 
+    TEST_F(AnimatorPlaybackTest, AHeldPoseIsWrittenAgainOverAnyOtherChange)
+    {
+        // In Idle the right arm holds its rest angles step after step; whatever turns or
+        // moves it meanwhile is undone at the next step, as with any keyed value.
+        Animator& animator = MakeUnit(Load(TwoStateController));
+        Engine::Transform& arm = Part(animator, "Body/ArmR");
+        arm.SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        Step(2);
+        const glm::quat held = arm.LocalRotation;
+        ExpectVec(arm.LocalEulerAngles(), {0.0f, 0.0f, 30.0f}, 1e-3f);
+
+        arm.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        Step(1);
+        EXPECT_EQ(arm.LocalRotation, held);
+        arm.LocalRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        Part(animator, "Body/ArmL").LocalPosition = {3.0f, 0.0f, 0.0f};
+        Step(1);
+        EXPECT_EQ(arm.LocalRotation, held);
+        ExpectVec(Part(animator, "Body/ArmL").LocalPosition, {0.0f, 0.0f, 0.0f});
+
+        // Walking keys the arm again, from the same place.
+        Walk(animator, 0.25f);
+        ExpectVec(arm.LocalEulerAngles(), {20.0f, 0.0f, 0.0f});
+    }
+
     TEST_F(AnimatorPlaybackTest, PlayJumpsToANormalisedTimeAndWritesThePoseAtOnce)
     {
         Animator& animator = MakeUnit(Load(TwoStateController));
@@ -96,6 +121,42 @@ namespace
             EXPECT_EQ(animator.IsInTransition(), y < 4.0f);
         }
         EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("B"));
+    }
+
+    TEST_F(AnimatorPlaybackTest, UnitsInLockstepStillShowTheirOwnRestFadeAndEditedClips)
+    {
+        // Animators at one point of playback share a sampled pose; their rest values, a
+        // cross-fade and a clip edited since must still make their own poses.
+        auto controller = Load(R"({"type": "AnimatorController",
+          "parameters": [{"name": "Go", "kind": "bool"}],
+          "clips": [{"name": "Low", "curves": [{"path": "Body/ArmL", "property": "localPosition", "keys": [{"t": 0, "v": [0, 0, 0]}]}]},
+                    {"name": "High", "curves": [{"path": "Body/ArmL", "property": "localPosition", "keys": [{"t": 0, "v": [0, 4, 0]}]},
+                                                {"path": "Body/ArmR", "property": "localPosition", "keys": [{"t": 0, "v": [1, 0, 0]}]}]}],
+          "states": [{"name": "A", "clip": "Low"}, {"name": "B", "clip": "High"}],
+          "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "true"}], "duration": 0.5}]})");
+        Animator& still = MakeUnit(controller, "Still");
+        Animator& moved = MakeUnit(controller, "Moved");
+        Animator& played = MakeUnit(controller, "Played");
+        Animator& fading = MakeUnit(controller, "Fading");
+        Part(moved, "Body/ArmR").LocalPosition = {0.0f, 0.0f, 7.0f};  // its rest: Low does not key the arm
+        played.Play("B");
+        fading.SetBool("Go", true);
+        Step(1, 1.0f, 0.125f);
+
+        ExpectVec(Part(still, "Body/ArmR").LocalPosition, {0.0f, 0.0f, 0.0f});
+        ExpectVec(Part(moved, "Body/ArmR").LocalPosition, {0.0f, 0.0f, 7.0f});
+        // Both play B 0.125 s in; one of them is a quarter of the way through a fade from A.
+        ExpectVec(Part(played, "Body/ArmL").LocalPosition, {0.0f, 4.0f, 0.0f});
+        ExpectVec(Part(fading, "Body/ArmL").LocalPosition, {0.0f, 1.0f, 0.0f});
+
+        // Rebinding reads the rest values again: put them back, so only the edit differs.
+        Part(played, "Body/ArmL").LocalPosition = glm::vec3(0.0f);
+        Part(played, "Body/ArmR").LocalPosition = glm::vec3(0.0f);
+        controller->Clips[1].Curves[0].Keys[0].Value = {0.0f, 8.0f, 0.0f};
+        controller->Prepare();
+        played.Play("B");
+        Step(1, 1.0f, 0.125f);
+        ExpectVec(Part(played, "Body/ArmL").LocalPosition, {0.0f, 8.0f, 0.0f});
     }
 
     TEST_F(AnimatorPlaybackTest, UpdateModeAndSpeedSetHowFastTimeRuns)

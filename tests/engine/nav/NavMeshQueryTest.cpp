@@ -67,6 +67,28 @@ namespace Engine::NavTest
             }
         }
 
+        TEST_F(NavQueryTest, TheSameQueryAgainFollowsCarvingAndOpening)
+        {
+            // Nearest points are remembered per query; a carved or opened tile must not
+            // leave an old answer behind.
+            const glm::vec3 point = At(5.0f, 5.0f);
+            const std::optional<NavMeshHit> open = world.SamplePosition(point, 3.0f);
+            ASSERT_TRUE(open);
+            EXPECT_LT(open->Distance, 0.01f);
+
+            NavMeshObstacle& prop = Prop(At(5.0f, 5.0f), {2.0f, 2.0f, 2.0f});
+            const std::optional<NavMeshHit> carved = world.SamplePosition(point, 3.0f);
+            ASSERT_TRUE(carved);
+            EXPECT_GT(carved->Distance, 1.0f) << "the nearest point is off the carved footprint";
+            EXPECT_FALSE(world.SamplePosition(point, 0.5f)) << "nothing within half a metre of the prop's middle";
+
+            prop.SetEnabled(false);
+            const std::optional<NavMeshHit> reopened = world.SamplePosition(point, 3.0f);
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(reopened->Position, open->Position);
+            EXPECT_EQ(reopened->Distance, open->Distance);
+        }
+
         TEST_F(NavQueryTest, StaticFacadeQueriesTheCurrentWorld)
         {
             const std::optional<NavMeshHit> hit = NavMesh::SamplePosition(At(5.0f, 5.0f), 0.5f);

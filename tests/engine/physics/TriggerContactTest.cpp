@@ -83,6 +83,30 @@ namespace
         }
     }
 
+    TEST_F(TriggerContactTest, CollidersOfOneIgnoreGroupNeverMeetEachOther)
+    {
+        // Three moving triggers on one spot: a and b share group 1, c is in group 2.
+        auto make = [&](const char* name, int group) -> Collider& {
+            GameObject& o = Unit(name, {0, 0, 0});
+            Collider& collider = *o.GetComponent<SphereCollider>();
+            collider.IsTrigger = true;
+            collider.IgnoreGroup = group;
+            return collider;
+        };
+        Collider& a = make("a", 1);
+        make("b", 1);
+        make("c", 2);
+        EXPECT_EQ(Step(), (Journal{"a.Enter(c)", "c.Enter(a)", "b.Enter(c)", "c.Enter(b)"}));
+        EXPECT_EQ(world.ContactCount(), 2u);
+
+        // Leaving the group re-files the collider: it meets b; joining c's parts it from c.
+        a.IgnoreGroup = 0;
+        EXPECT_EQ(Step(), (Journal{"a.Enter(b)", "b.Enter(a)"}));
+        a.IgnoreGroup = 2;
+        EXPECT_EQ(Step(), (Journal{"a.Exit(c)", "c.Exit(a)"}));
+        EXPECT_EQ(world.ContactCount(), 2u);
+    }
+
     TEST_F(TriggerContactTest, SeveralCollidersEnteringOneTriggerEachReport)
     {
         Zone("zone", {0, 0, 0}, {4, 4, 4});

@@ -124,6 +124,42 @@ namespace
         EXPECT_EQ(journal, (Journal{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
     }
 
+    TEST_F(SceneManagerTest, UpdatesReachSteppedComponentsWhereverTheyAreAddedMovedOrRemoved)
+    {
+        // The step walks only subtrees holding stepped components, and reads an object's own
+        // components only when some of them are stepped: both counts must follow every change.
+        Scene& scene = scenes.ActiveScene();
+        GameObject& p = scene.CreateObject("p");
+        p.AddComponent<Marker>();
+        GameObject& c = p.CreateChild("c");
+        c.AddComponent<Marker>();
+        auto& cRecorder = c.AddComponent<Recorder>(journal, "c");
+        GameObject& g = c.CreateChild("g");
+        g.AddComponent<Recorder>(journal, "g");
+        GameObject& q = scene.CreateObject("q");
+        q.AddComponent<Marker>();
+        const auto updates = [&] {
+            journal.clear();
+            scenes.StartAndUpdate();
+            Journal out;
+            for (const std::string& entry : journal)
+                if (entry.ends_with(".Update"))
+                    out.push_back(entry);
+            return out;
+        };
+        EXPECT_EQ(updates(), (Journal{"c.Update", "g.Update"}));
+
+        auto& pRecorder = p.AddComponent<Recorder>(journal, "p");
+        EXPECT_EQ(updates(), (Journal{"p.Update", "c.Update", "g.Update"}));
+        c.DestroyComponent(cRecorder);
+        EXPECT_EQ(updates(), (Journal{"p.Update", "g.Update"}));
+        g.GetTransform().SetParent(&q.GetTransform());
+        q.AddComponent<Recorder>(journal, "q");
+        EXPECT_EQ(updates(), (Journal{"p.Update", "q.Update", "g.Update"}));
+        p.DestroyComponent(pRecorder);
+        EXPECT_EQ(updates(), (Journal{"q.Update", "g.Update"}));
+    }
+
     TEST_F(SceneManagerTest, ObjectMadeDuringUpdateJoinsTheNextFrame)
     {
         Scene& scene = scenes.ActiveScene();
