@@ -1,11 +1,14 @@
-// ECS hot paths over 1M entities. The walks are timed beside a plain-array loop doing the same
-// work, alternated within each benchmark, and report `vs_plain` (walk time / plain time) so the
-// ratio survives a loaded machine.
+// ECS hot paths over 1M entities. The walks are timed beside plain-array loops doing the same
+// work, alternated within each benchmark, and report `vs_plain` (walk time / plain time) and
+// `vs_gather` (walk time / the plain loop through the same member order) so the ratios survive
+// a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "ecs/Ecs.h"
@@ -85,11 +88,24 @@ namespace
         }
     }
 
-    // The same work over plain arrays: the baseline of every walk below.
+    // The same work over plain arrays: the baselines of every walk below. `Run` streams them in
+    // order; `Gather` reads its own copy through the walked filter's member order
+    // (`P[order[i]]`), which is what any walk that leaves the components in place must pay for
+    // that order. Each of the three timed loops has its own storage, so none finds another's
+    // data in the cache.
     struct PlainTwo
     {
+        explicit PlainTwo(std::vector<std::uint32_t> order)
+            : Order(std::move(order)),
+              GP(Order.empty() ? 0 : *std::max_element(Order.begin(), Order.end()) + std::size_t{1}),
+              GV(GP.size())
+        {
+        }
         std::vector<Pos> P = std::vector<Pos>(N);
         std::vector<Vel> V = std::vector<Vel>(N);
+        std::vector<std::uint32_t> Order;
+        std::vector<Pos> GP;
+        std::vector<Vel> GV;
         void Run()
         {
             for (std::size_t i = 0; i < P.size(); ++i)
@@ -99,7 +115,25 @@ namespace
                 P[i].Z += V[i].Z * 0.016f;
             }
         }
+        void Gather()
+        {
+            for (std::size_t i = 0; i < Order.size(); ++i)
+            {
+                const std::uint32_t e = Order[i];
+                GP[e].X += GV[e].X * 0.016f;
+                GP[e].Y += GV[e].Y * 0.016f;
+                GP[e].Z += GV[e].Z * 0.016f;
+            }
+        }
     };
+
+    std::vector<std::uint32_t> MemberOrder(const Ecs::FilterBase& filter)
+    {
+        std::vector<std::uint32_t> order;
+        for (int i = 0; i < filter.Count(); ++i)
+            order.push_back(filter.GetEntity(i).Index);
+        return order;
+    }
 
     inline void Step(Pos& p, const Vel& v)
     {
@@ -108,42 +142,46 @@ namespace
         p.Z += v.Z * 0.016f;
     }
 
-    // Times `walk` (reported as the benchmark's time) and the plain loop in turn, in the same run.
+    // Times `walk` (reported as the benchmark's time), the plain loop and the gather through the
+    // filter's order in turn, rotating which goes first, in the same run.
     template <typename Walk>
-    void VersusPlain(benchmark::State& state, Walk&& walk)
+    void VersusBaselines(benchmark::State& state, const Ecs::FilterBase& filter, Walk&& walk)
     {
         using Clock = std::chrono::steady_clock;
-        PlainTwo plain;
-        double walkSeconds = 0;
-        double plainSeconds = 0;
-        bool plainFirst = false;
+        PlainTwo plain(MemberOrder(filter));
+        const auto timed = [](auto&& run) {
+            const auto t0 = Clock::now();
+            run();
+            benchmark::ClobberMemory();
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        double seconds[3] = {0, 0, 0};  // walk, plain, gather
+        int first = 0;
         for (auto _ : state)
         {
-            plainFirst = !plainFirst;
-            double plainTime = 0;
-            if (plainFirst)
+            double walkTime = 0;
+            for (int k = 0; k < 3; ++k)
             {
-                const auto t0 = Clock::now();
-                plain.Run();
-                benchmark::ClobberMemory();
-                plainTime = std::chrono::duration<double>(Clock::now() - t0).count();
+                switch ((first + k) % 3)
+                {
+                case 0:
+                    walkTime = timed(walk);
+                    seconds[0] += walkTime;
+                    break;
+                case 1:
+                    seconds[1] += timed([&] { plain.Run(); });
+                    break;
+                default:
+                    seconds[2] += timed([&] { plain.Gather(); });
+                    break;
+                }
             }
-            const auto t0 = Clock::now();
-            walk();
-            benchmark::ClobberMemory();
-            const double walkTime = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (!plainFirst)
-            {
-                const auto t1 = Clock::now();
-                plain.Run();
-                benchmark::ClobberMemory();
-                plainTime = std::chrono::duration<double>(Clock::now() - t1).count();
-            }
-            walkSeconds += walkTime;
-            plainSeconds += plainTime;
+            first = (first + 1) % 3;
             state.SetIterationTime(walkTime);
         }
-        state.counters["vs_plain"] = walkSeconds / plainSeconds;
+        state.counters["vs_plain"] = seconds[0] / seconds[1];
+        state.counters["vs_gather"] = seconds[0] / seconds[2];
+        state.counters["gather_vs_plain"] = seconds[2] / seconds[1];
         state.SetItemsProcessed(state.iterations() * N);
     }
 
@@ -206,7 +244,7 @@ namespace
         Populate(world, false);
         Two& filter = world.GetFilter<Two>();
         Shape(world, layout);
-        VersusPlain(state, [&] {
+        VersusBaselines(state, filter, [&] {
             for (int i : filter)
                 Step(filter.Get1(i), filter.Get2(i));
         });
@@ -221,7 +259,7 @@ namespace
         Populate(world, false);
         Two& filter = world.GetFilter<Two>();
         Shape(world, layout);
-        VersusPlain(state, [&] { filter.Each([](Pos& p, const Vel& v) { Step(p, v); }); });
+        VersusBaselines(state, filter, [&] { filter.Each([](Pos& p, const Vel& v) { Step(p, v); }); });
     }
     BENCHMARK_CAPTURE(EachTwo, Contiguous, Layout::Contiguous)->UseManualTime()->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(EachTwo, OneLeaver, Layout::OneLeaver)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -234,7 +272,7 @@ namespace
         Ecs::World world;
         Populate(world, false);
         Two& filter = world.GetFilter<Two>();
-        VersusPlain(state, [&] {
+        VersusBaselines(state, filter, [&] {
             for (int i : filter)
             {
                 const Ecs::Entity e = filter.GetEntity(i);

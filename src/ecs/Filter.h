@@ -5,6 +5,7 @@
 // applied in order when the outermost walk ends; the walk visits the count it began with.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "ecs/ComponentType.h"
 #include "ecs/Entity.h"
 #include "ecs/Pool.h"
+#include "ecs/Prefetch.h"
 
 namespace Ecs
 {
@@ -140,11 +142,23 @@ namespace Ecs
             static_assert(!IsTag<Type<N>>, "tags have no value to read");
             // The same element either way; over the consecutive prefix the address is linear
             // in i, so a walk's loop splits there and its first part runs as a plain array loop.
-            // Every load is unconditional, so the compiler can hoist them out of the loop.
+            // The loads of the bounds and storage sit before the test, so the compiler hoists
+            // them out of the loop.
             Type<N>* data = std::get<N>(_pools)->Data();
             Type<N>* prefix = data + _consecutiveFrom;
             const std::uint32_t* entities = _entities.data();
-            return i < _consecutive ? prefix[i] : data[entities[i]];
+            if (i < _consecutive)
+                return prefix[i];
+            // Past the prefix, members scattered into short runs lie out of reach of the
+            // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
+            // Members in long runs are left to the hardware: there the hint only costs. The test
+            // is loop-invariant: one well-predicted branch per read.
+            if (IsScattered())
+            {
+                const int last = static_cast<int>(_entities.size()) - 1;
+                PrefetchOf<N>(entities[std::min(i + Lookahead, last)]);
+            }
+            return data[entities[i]];
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
         [[nodiscard]] auto& Get2(int i) const { return Get<1>(i); }
@@ -153,7 +167,8 @@ namespace Ecs
 
         // Calls fn(components...) for each member in filter order, with the same walk rules as
         // a range-for. Each run of consecutive entity indices is walked straight through the
-        // pools, which lets the compiler vectorise the body.
+        // pools, which lets the compiler vectorise the body; members scattered into short runs
+        // are read through the index list with the same read-ahead as Get.
         template <typename Fn>
         void Each(Fn&& fn)
         {
@@ -161,9 +176,23 @@ namespace Ecs
         }
 
     private:
+        // How many members ahead a read past the consecutive prefix prefetches: far enough to
+        // cover a miss to memory at the walk's pace over scattered members (on a churned
+        // million, 16 to 64 left more of the misses exposed and 256 was no better).
+        static constexpr int Lookahead = 128;
         // Runs shorter than this go through the index list: too short to pay for a loop of their
         // own.
         static constexpr std::size_t ShortRun = 8;
+
+        // Runs shorter than ShortRun on average.
+        [[nodiscard]] bool IsScattered() const { return RunCount() * ShortRun > _entities.size(); }
+
+        template <std::size_t N>
+        void PrefetchOf(std::uint32_t entity) const
+        {
+            if constexpr (!IsTag<Type<N>>)
+                Detail::Prefetch(std::get<N>(_pools)->Data() + entity);
+        }
 
         template <typename Fn, std::size_t... N>
         void EachImpl(Fn& fn, std::index_sequence<N...>)
@@ -174,7 +203,7 @@ namespace Ecs
             const std::uint32_t* entities = _entities.data();
             const std::size_t count = _entities.size();
             // Members scattered into short runs are walked through the index list in one loop.
-            const bool byRuns = RunCount() * ShortRun <= count;
+            const bool byRuns = !IsScattered();
             for (std::size_t i = 0; i < count;)
             {
                 const std::size_t end = byRuns ? RunEnd(i) : count;
@@ -188,7 +217,10 @@ namespace Ecs
                 else
                 {
                     for (std::size_t k = i; k < end; ++k)
+                    {
+                        (PrefetchOf<N>(entities[std::min(k + static_cast<std::size_t>(Lookahead), count - 1)]), ...);
                         fn(std::get<N>(_pools)->Value(entities[k])...);
+                    }
                 }
                 i = end;
             }

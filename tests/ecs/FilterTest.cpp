@@ -261,3 +261,77 @@ TEST(Filter, LinearReadsAndRunsMatchTheIndexListThroughRandomChurn)
         ASSERT_EQ(each, walked) << "Each visits the members in filter order";
     }
 }
+
+// Filters well past the read-ahead distance, in the layouts a level leaves behind: every member's
+// components are the ones its handle reaches, by range-for and by Each, up to the last member.
+TEST(Filter, LargeFiltersReadEveryMemberInEveryLayout)
+{
+    enum class Layout
+    {
+        Contiguous,
+        OneLeaver,
+        Churned,
+        AllScattered,
+    };
+    for (const Layout layout : {Layout::Contiguous, Layout::OneLeaver, Layout::Churned, Layout::AllScattered})
+    {
+        SCOPED_TRACE("layout " + std::to_string(static_cast<int>(layout)));
+        Ecs::World world;
+        auto& filter = world.GetFilter<Ecs::Filter<Ecs::Inc<Position, Velocity>>>();
+        std::vector<Ecs::Entity> made;
+        const auto make = [&] {
+            Ecs::Entity e = world.NewEntity();
+            e.Get<Position>().X = static_cast<float>(e.Index);
+            e.Get<Velocity>().X = static_cast<float>(e.Index) * 2;
+            made.push_back(e);
+        };
+        for (int i = 0; i < 3000; ++i)
+            make();
+        std::uint32_t state = 99;
+        const auto next = [&state](std::size_t n) {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<std::size_t>(state >> 8) % n;
+        };
+        if (layout == Layout::OneLeaver)
+        {
+            made[0].Del<Velocity>();
+            made[0].Get<Velocity>().X = 0;
+        }
+        else if (layout != Layout::Contiguous)
+        {
+            // Destroy a share at random (the last member fills each hole), then make as many anew
+            // on the freed indices; scattered all over when most of them go.
+            const int rounds = layout == Layout::Churned ? 1 : 6;
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (int k = 0; k < 900; ++k)
+                {
+                    const std::size_t at = next(made.size());
+                    made[at].Destroy();
+                    made.erase(made.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                for (int k = 0; k < 900; ++k)
+                    make();
+            }
+        }
+        ASSERT_EQ(filter.Count(), static_cast<int>(made.size()));
+        EXPECT_EQ(filter.IsContiguous(), layout == Layout::Contiguous);
+
+        std::vector<float> byHandle;
+        for (int i = 0; i < filter.Count(); ++i)
+        {
+            const Ecs::Entity e = filter.GetEntity(i);
+            byHandle.push_back(e.Get<Position>().X + e.Get<Velocity>().X);
+        }
+        std::vector<float> walked;
+        for (int i : filter)
+        {
+            ASSERT_EQ(&filter.Get1(i), &world.Get<Position>(filter.GetEntity(i))) << "member " << i;
+            walked.push_back(filter.Get1(i).X + filter.Get2(i).X);
+        }
+        std::vector<float> each;
+        filter.Each([&](Position& p, Velocity& v) { each.push_back(p.X + v.X); });
+        EXPECT_EQ(walked, byHandle);
+        EXPECT_EQ(each, byHandle);
+    }
+}

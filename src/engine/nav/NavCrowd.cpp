@@ -46,20 +46,7 @@ namespace Engine
             _crowd.reset();
             return false;
         }
-        // Avoidance qualities Low, Medium, Good, High: more velocity samples each.
-        const unsigned char samples[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-        for (int i = 0; i < 4; ++i)
-        {
-            dtObstacleAvoidanceParams params = *_crowd->getObstacleAvoidanceParams(0);
-            params.velBias = 0.5f;
-            params.adaptiveDivs = samples[i][0];
-            params.adaptiveRings = samples[i][1];
-            params.adaptiveDepth = samples[i][2];
-            _crowd->setObstacleAvoidanceParams(i, &params);
-        }
-        dtQueryFilter* filter = _crowd->getEditableFilter(0);
-        filter->setIncludeFlags(_mesh->Filter().getIncludeFlags());
-        filter->setExcludeFlags(0);
+        Configure(*_crowd, _mesh->Filter());
         _capacity = capacity;
         _slots.assign(static_cast<std::size_t>(capacity), nullptr);
         _placed = 0;

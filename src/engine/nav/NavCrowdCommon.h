@@ -49,4 +49,23 @@ namespace Engine::NavCrowdCommon
         dtVset(state.dvel, 0.0f, 0.0f, 0.0f);
         state.desiredSpeed = 0.0f;
     }
+
+    // The crowd's avoidance qualities Low, Medium, Good, High (more velocity samples each) and
+    // its one query filter, walking what the mesh's own filter walks.
+    inline void Configure(dtCrowd& crowd, const dtQueryFilter& meshFilter)
+    {
+        const unsigned char samples[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int i = 0; i < 4; ++i)
+        {
+            dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+            params.velBias = 0.5f;
+            params.adaptiveDivs = samples[i][0];
+            params.adaptiveRings = samples[i][1];
+            params.adaptiveDepth = samples[i][2];
+            crowd.setObstacleAvoidanceParams(i, &params);
+        }
+        dtQueryFilter* filter = crowd.getEditableFilter(0);
+        filter->setIncludeFlags(meshFilter.getIncludeFlags());
+        filter->setExcludeFlags(0);
+    }
 }

@@ -14,6 +14,7 @@
 #include <DetourCrowd.h>
 
 #include "engine/core/WorkerPool.h"
+#include "engine/nav/NavCrowdCommon.h"
 #include "engine/nav/NavCrowdUpdate.h"
 #include "engine/nav/NavTiledMesh.h"
 
@@ -23,7 +24,6 @@ namespace Engine
     {
         constexpr float Size = 64.0f;
         constexpr int Capacity = 160;
-        constexpr float MaxAgentRadius = 2.0f;
         constexpr float Frame = 1.0f / 60.0f;
 
         struct CrowdDeleter
@@ -150,19 +150,8 @@ namespace Engine
                 mesh.Update();
                 for (dtCrowd* crowd : {library.get(), ours.get()})
                 {
-                    ASSERT_TRUE(crowd->init(Capacity, MaxAgentRadius, mesh.Detour()));
-                    const unsigned char samples[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-                    for (int i = 0; i < 4; ++i)
-                    {
-                        dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
-                        params.velBias = 0.5f;
-                        params.adaptiveDivs = samples[i][0];
-                        params.adaptiveRings = samples[i][1];
-                        params.adaptiveDepth = samples[i][2];
-                        crowd->setObstacleAvoidanceParams(i, &params);
-                    }
-                    crowd->getEditableFilter(0)->setIncludeFlags(mesh.Filter().getIncludeFlags());
-                    crowd->getEditableFilter(0)->setExcludeFlags(0);
+                    ASSERT_TRUE(crowd->init(Capacity, NavCrowdCommon::MaxAgentRadius, mesh.Detour()));
+                    NavCrowdCommon::Configure(*crowd, mesh.Filter());
                 }
                 ASSERT_TRUE(update.Init(*ours, *mesh.Detour()));
             }

@@ -38,18 +38,20 @@ namespace Engine
         // One crowd with its own objects; agents join it directly, outside any world.
         struct Side
         {
-            explicit Side(int threads) : workers(threads) {}
+            explicit Side(int threads) : workers(threads) { group.GetTransform().LocalPosition = {1.5f, 0.0f, -2.0f}; }
 
             Scene scene{"workers"};
+            // The agents' objects share a parent without an agent, as the game's do.
+            GameObject& group = scene.CreateObject("agents");
             WorkerPool workers;
             NavCrowd crowd;
             std::vector<NavMeshAgent*> agents;
 
             NavMeshAgent& Add(const glm::vec3& at, int i)
             {
-                GameObject& object = scene.CreateObject("agent" + std::to_string(i));
+                GameObject& object = group.CreateChild("agent" + std::to_string(i));
                 object.SetActive(false);
-                object.GetTransform().LocalPosition = at;
+                object.GetTransform().SetPosition(at);
                 NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
                 // Snapping onto the goal, braking to a stop, and every avoidance quality.
                 agent.StoppingDistance = i % 3 == 0 ? 0.0f : 0.3f * static_cast<float>(i % 7);
