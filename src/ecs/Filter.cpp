@@ -16,9 +16,15 @@ namespace Ecs
     void FilterBase::ResolvePools()
     {
         for (TypeId id : _include)
-            _includePools.push_back(&_world->EnsurePool(id));
+        {
+            IPool& pool = _world->EnsurePool(id);
+            if (pool.HoldsValues())
+                _valued.push_back(static_cast<std::uint8_t>(_includePools.size()));
+            _includePools.push_back(&pool);
+        }
         for (TypeId id : _exclude)
             _excludePools.push_back(&_world->EnsurePool(id));
+        UpdateCompactionThreshold();
     }
 
     bool FilterBase::Matches(std::uint32_t entity) const
@@ -54,15 +60,24 @@ namespace Ecs
             _indexOf.resize(std::max<std::size_t>(entity + 1, _indexOf.size() * 2), -1);
         if (_indexOf[entity] >= 0)
             return;
-        if (_entities.empty())
-            _consecutiveFrom = entity;
-        if (_consecutive == Count() && entity == _consecutiveFrom + _consecutive)
-            ++_consecutive;
-        _indexOf[entity] = static_cast<std::int32_t>(_entities.size());
+        const std::size_t at = _entities.size();
+        for (std::uint8_t k : _valued)
+        {
+            const std::uint32_t slot = _includePools[k]->SlotOf(entity);
+            if (at == 0)
+                _base[k] = slot;
+            _slots[k].push_back(slot);
+        }
+        _indexOf[entity] = static_cast<std::int32_t>(at);
         _entities.push_back(entity);
+        const bool follows = at == 0 || Follows(at);
+        if (_consecutive == static_cast<int>(at) && follows)
+            ++_consecutive;
         if (_runStarts.size() * 64 < _entities.size())
             _runStarts.push_back(0);
-        MarkRunStart(_entities.size() - 1);
+        MarkRunStart(at);
+        if (!follows)
+            CountDisorder();
     }
 
     void FilterBase::Leave(std::uint32_t entity)
@@ -76,6 +91,11 @@ namespace Ecs
         _entities[at] = last;
         _indexOf[last] = static_cast<std::int32_t>(at);
         _entities.pop_back();
+        for (std::uint8_t k : _valued)
+        {
+            _slots[k][at] = _slots[k].back();
+            _slots[k].pop_back();
+        }
         _indexOf[entity] = -1;
         const std::size_t gone = _entities.size();
         const std::uint64_t goneBit = std::uint64_t{1} << (gone % 64);
@@ -89,18 +109,63 @@ namespace Ecs
             MarkRunStart(at);
             if (at + 1 < gone)
                 MarkRunStart(at + 1);
+            CountDisorder();
         }
+    }
+
+    bool FilterBase::Follows(std::size_t at) const
+    {
+        for (std::uint8_t k : _valued)
+            if (_slots[k][at] != _slots[k][at - 1] + 1)
+                return false;
+        return true;
     }
 
     void FilterBase::MarkRunStart(std::size_t at)
     {
-        const bool starts = at == 0 || _entities[at] != _entities[at - 1] + 1;
+        const bool starts = at == 0 || !Follows(at);
         std::uint64_t& word = _runStarts[at / 64];
         const std::uint64_t bit = std::uint64_t{1} << (at % 64);
         if (starts != ((word & bit) != 0))
         {
             word ^= bit;
             _runCount += starts ? 1 : -1;
+        }
+    }
+
+    void FilterBase::CountDisorder()
+    {
+        if (++_disorder >= _compactAt)
+            _world->MarkCompactionDue();
+    }
+
+    void FilterBase::UpdateCompactionThreshold()
+    {
+        // Moving a pool costs its size: waiting for an eighth of that in changes keeps the cost
+        // per change constant. The floor keeps small filters from being sorted for every few.
+        constexpr std::uint32_t Floor = 64;
+        std::uint32_t largest = 0;
+        for (std::uint8_t k : _valued)
+            largest = std::max(largest, _includePools[k]->SlotCount());
+        _compactAt = std::max(Floor, largest / 8);
+    }
+
+    void FilterBase::RefreshSlots()
+    {
+        const std::size_t count = _entities.size();
+        for (std::uint8_t k : _valued)
+            for (std::size_t i = 0; i < count; ++i)
+                _slots[k][i] = _includePools[k]->SlotOf(_entities[i]);
+        _consecutive = count > 0 ? 1 : 0;
+        for (std::uint8_t k : _valued)
+            _base[k] = count > 0 ? _slots[k][0] : 0;
+        std::fill(_runStarts.begin(), _runStarts.end(), 0);
+        _runCount = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            MarkRunStart(i);
+            if (static_cast<int>(i) == _consecutive && Follows(i))
+                ++_consecutive;
         }
     }
 
