@@ -24,6 +24,7 @@ namespace Ecs
         }
         for (TypeId id : _exclude)
             _excludePools.push_back(&_world->EnsurePool(id));
+        Share();
         UpdateCompactionThreshold();
     }
 
@@ -61,13 +62,20 @@ namespace Ecs
         if (_indexOf[entity] >= 0)
             return;
         const std::size_t at = _entities.size();
+        std::array<std::int32_t, 4> offset{};
+        bool same = true;
         for (std::uint8_t k : _valued)
         {
             const std::uint32_t slot = _includePools[k]->SlotOf(entity);
             if (at == 0)
                 _base[k] = slot;
-            _slots[k].push_back(slot);
+            offset[k] = static_cast<std::int32_t>(slot - _base[k]);
+            same = same && offset[k] == offset[_valued[0]];
         }
+        if (!same && _columns.size() < _valued.size())
+            Unshare();
+        for (std::uint8_t k : _columns)
+            _offsets[k].push_back(offset[k]);
         _indexOf[entity] = static_cast<std::int32_t>(at);
         _entities.push_back(entity);
         const bool follows = at == 0 || Follows(at);
@@ -91,13 +99,15 @@ namespace Ecs
         _entities[at] = last;
         _indexOf[last] = static_cast<std::int32_t>(at);
         _entities.pop_back();
-        for (std::uint8_t k : _valued)
+        for (std::uint8_t k : _columns)
         {
-            _slots[k][at] = _slots[k].back();
-            _slots[k].pop_back();
+            _offsets[k][at] = _offsets[k].back();
+            _offsets[k].pop_back();
         }
         _indexOf[entity] = -1;
         const std::size_t gone = _entities.size();
+        if (gone == 0)
+            Share();
         const std::uint64_t goneBit = std::uint64_t{1} << (gone % 64);
         if (_runStarts[gone / 64] & goneBit)
         {
@@ -115,10 +125,35 @@ namespace Ecs
 
     bool FilterBase::Follows(std::size_t at) const
     {
-        for (std::uint8_t k : _valued)
-            if (_slots[k][at] != _slots[k][at - 1] + 1)
+        for (std::uint8_t k : _columns)
+            if (_offsets[k][at] != _offsets[k][at - 1] + 1)
                 return false;
         return true;
+    }
+
+    void FilterBase::Unshare()
+    {
+        for (std::uint8_t k : _valued)
+        {
+            if (k != _valued[0])
+                _offsets[k] = _offsets[_valued[0]];
+            _column[k] = k;
+        }
+        _columns = _valued;
+    }
+
+    void FilterBase::Share()
+    {
+        _columns.clear();
+        if (_valued.empty())
+            return;
+        for (std::uint8_t k : _valued)
+        {
+            if (k != _valued[0])
+                _offsets[k] = {};
+            _column[k] = _valued[0];
+        }
+        _columns.push_back(_valued[0]);
     }
 
     void FilterBase::MarkRunStart(std::size_t at)
@@ -153,12 +188,18 @@ namespace Ecs
     void FilterBase::RefreshSlots()
     {
         const std::size_t count = _entities.size();
+        Unshare();
+        bool same = true;
         for (std::uint8_t k : _valued)
+        {
+            _base[k] = count > 0 ? _includePools[k]->SlotOf(_entities[0]) : 0;
             for (std::size_t i = 0; i < count; ++i)
-                _slots[k][i] = _includePools[k]->SlotOf(_entities[i]);
+                _offsets[k][i] = static_cast<std::int32_t>(_includePools[k]->SlotOf(_entities[i]) - _base[k]);
+            same = same && _offsets[k] == _offsets[_valued[0]];
+        }
+        if (same)
+            Share();
         _consecutive = count > 0 ? 1 : 0;
-        for (std::uint8_t k : _valued)
-            _base[k] = count > 0 ? _slots[k][0] : 0;
         std::fill(_runStarts.begin(), _runStarts.end(), 0);
         _runCount = 0;
         for (std::size_t i = 0; i < count; ++i)

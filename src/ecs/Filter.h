@@ -99,11 +99,10 @@ namespace Ecs
         void ResetDisorder() { _disorder = 0; }
         // Recomputes the threshold from the sizes of the included pools.
         void UpdateCompactionThreshold();
-        // The storage slots of the members in the included type at `include`, in filter order
-        // (empty for a tag).
-        [[nodiscard]] const std::vector<std::uint32_t>& MemberSlots(std::size_t include) const
+        // The storage slot of member i in the included type at `include` (not a tag).
+        [[nodiscard]] std::uint32_t MemberSlot(std::size_t include, std::size_t i) const
         {
-            return _slots[include];
+            return _base[include] + static_cast<std::uint32_t>(_offsets[_column[include]][i]);
         }
         // Re-reads every member's slots after the world moved an included pool.
         void RefreshSlots();
@@ -113,10 +112,16 @@ namespace Ecs
         void Unlock();
         World* _world;
         std::vector<std::uint32_t> _entities;
-        // By include position: each member's storage slot, in filter order; empty for tags.
-        std::array<std::vector<std::uint32_t>, 4> _slots;
-        // By include position: the first member's slot while the prefix is not empty.
-        std::array<std::ptrdiff_t, 4> _base{};
+        // By include position: a slot fixed while the filter has members (the first member's
+        // when it joined an empty filter, or when the world last moved the pool), and each
+        // member's slot less that, in filter order. Prefix member i is at offset i. Reads go
+        // through the base in every case, which lets the compiler hoist it.
+        std::array<std::uint32_t, 4> _base{};
+        std::array<std::vector<std::int32_t>, 4> _offsets;
+        // Which include's offsets serve each include: while every member has the same offset in
+        // all of them (entities given their components together), the first's alone, which
+        // halves what a walk past the prefix streams besides the components.
+        std::array<std::uint32_t, 4> _column{};  // not a char type: stores to components may not alias it
         int _consecutive = 0;  // see ConsecutivePrefix
 
     private:
@@ -125,6 +130,9 @@ namespace Ecs
         // Sets or clears the run-start mark of member `at` from its neighbour.
         void MarkRunStart(std::size_t at);
         [[nodiscard]] bool Follows(std::size_t at) const;
+        // Gives every include its own offsets, or lets the first's serve all.
+        void Unshare();
+        void Share();
         void CountDisorder();
 
         struct Change
@@ -137,6 +145,7 @@ namespace Ecs
         std::vector<IPool*> _includePools;
         std::vector<IPool*> _excludePools;
         std::vector<std::uint8_t> _valued;   // include positions of types that hold values
+        std::vector<std::uint8_t> _columns;  // the includes whose offsets are kept
         std::vector<std::int32_t> _indexOf;  // entity index -> position, or -1
         // Bit i: member i does not follow member i - 1's slots (member 0 always starts one).
         std::vector<std::uint64_t> _runStarts;
@@ -170,9 +179,8 @@ namespace Ecs
             // in i, so a walk's loop splits there and its first part runs as a plain array loop.
             // The loads of the bounds and storage sit before the test, so the compiler hoists
             // them out of the loop.
-            Type<N>* data = std::get<N>(_pools)->Data();
-            Type<N>* prefix = data + _base[N];
-            const std::uint32_t* slots = _slots[N].data();
+            Type<N>* prefix = std::get<N>(_pools)->Data() + _base[N];
+            const std::int32_t* offsets = _offsets[_column[N]].data();
             if (i < _consecutive)
                 return prefix[i];
             // Past the prefix, members scattered into short runs lie out of reach of the
@@ -182,9 +190,9 @@ namespace Ecs
             if (IsScattered())
             {
                 const int last = static_cast<int>(_entities.size()) - 1;
-                Detail::Prefetch(data + slots[std::min(i + Lookahead, last)]);
+                Detail::Prefetch(prefix + offsets[std::min(i + Lookahead, last)]);
             }
-            return data[slots[i]];
+            return prefix[offsets[i]];
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
         [[nodiscard]] auto& Get2(int i) const { return Get<1>(i); }
@@ -220,13 +228,13 @@ namespace Ecs
             if constexpr (IsTag<Type<N>>)
                 return 0;
             else
-                return _slots[N][k];
+                return MemberSlot(N, k);
         }
         template <std::size_t N>
         void PrefetchAt(std::size_t k) const
         {
             if constexpr (!IsTag<Type<N>>)
-                Detail::Prefetch(std::get<N>(_pools)->Data() + _slots[N][k]);
+                Detail::Prefetch(std::get<N>(_pools)->Data() + MemberSlot(N, k));
         }
 
         template <typename Fn, std::size_t... N>
@@ -244,9 +252,9 @@ namespace Ecs
                 if (byRuns && end - i >= ShortRun)
                 {
                     const std::size_t length = end - i;
-                    const std::array<std::uint32_t, sizeof...(Is)> first{SlotAt<N>(i)...};
+                    const std::array<std::size_t, sizeof...(Is)> first{SlotAt<N>(i)...};
                     for (std::size_t k = 0; k < length; ++k)
-                        fn(std::get<N>(_pools)->At(first[N] + static_cast<std::uint32_t>(k))...);
+                        fn(std::get<N>(_pools)->At(first[N] + k)...);
                 }
                 else
                 {

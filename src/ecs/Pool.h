@@ -123,7 +123,7 @@ namespace Ecs
         // @warning References stay valid until the next add of this type grows the pool, or
         // until the world compacts between frames. Has(entity).
         [[nodiscard]] T& Value(std::uint32_t entity) { return _items[_slotOf[entity]]; }
-        [[nodiscard]] T& At(std::uint32_t slot) { return _items[slot]; }
+        [[nodiscard]] T& At(std::size_t slot) { return _items[slot]; }
         [[nodiscard]] T* Data() { return _items.data(); }
         // What a Get through a dead handle hands out: a value of no entity, fresh on every call.
         [[nodiscard]] T& Scratch()
@@ -153,7 +153,7 @@ namespace Ecs
         [[nodiscard]] bool HoldsValues() const override { return false; }
         [[nodiscard]] std::uint32_t SlotCount() const override { return 0; }
         [[nodiscard]] T& Value(std::uint32_t) { return _value; }
-        [[nodiscard]] T& At(std::uint32_t) { return _value; }
+        [[nodiscard]] T& At(std::size_t) { return _value; }
         [[nodiscard]] T& Scratch() { return _value; }
 
     private:

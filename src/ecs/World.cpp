@@ -224,17 +224,21 @@ namespace Ecs
             const FilterBase& filter = *_filters[claim.Filter];
             if (!all && !filter.WantsCompaction())
                 continue;
-            const std::vector<std::uint32_t>& first = filter.MemberSlots(claim.Include);
+            const auto members = static_cast<std::uint32_t>(filter.Count());
             std::uint32_t inPlace = 0;
-            while (inPlace < first.size() && first[inPlace] == inPlace)
+            while (inPlace < members && filter.MemberSlot(claim.Include, inPlace) == inPlace)
                 ++inPlace;
-            if (inPlace == first.size())
+            if (inPlace == members)
                 continue;  // already the layout this would make
             IPool& pool = *_pools[id];
             _taken.assign(pool.SlotCount(), 0);
-            _newToOld.assign(first.begin(), first.end());
-            for (std::uint32_t slot : first)
+            _newToOld.clear();
+            for (std::uint32_t i = 0; i < members; ++i)
+            {
+                const std::uint32_t slot = filter.MemberSlot(claim.Include, i);
+                _newToOld.push_back(slot);
                 _taken[slot] = 1;
+            }
             for (std::uint32_t slot = 0; slot < _taken.size(); ++slot)
                 if (!_taken[slot])
                     _newToOld.push_back(slot);
