@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace Engine
@@ -31,7 +32,7 @@ namespace Engine
         template <typename Fn>
         void ParallelFor(int count, int grain, Fn&& fn)
         {
-            Run(count, grain, [](void* context, int begin, int end, int worker) { (*static_cast<Fn*>(context))(begin, end, worker); }, &fn);
+            Run(count, grain, [](void* context, int begin, int end, int worker) { (*static_cast<std::remove_reference_t<Fn>*>(context))(begin, end, worker); }, &fn);
         }
 
         // The process's pool: VARDOK_WORKERS threads if set (1 to 64), else the hardware's

@@ -23,6 +23,8 @@ namespace Engine
     {
         // A worker takes at least this many agents of the repair check, as in the crowd's update.
         constexpr int RepairAgentsPerBlock = NavCrowdUpdate::DefaultAgentsPerBlock;
+        // A search costs a few microseconds: a handful is not worth waking the pool for.
+        constexpr int RepairSearchesPerBlock = 4;
     }
 
     NavCrowd::NavCrowd() = default;
@@ -240,8 +242,9 @@ namespace Engine
         if (!_repairPending)
             return;
         _repairPending = false;
-        // Which references went stale is read on the workers; the searches follow on the
-        // caller in list order.
+        // Which references went stale is read on the workers; the snaps and recoveries follow
+        // on the caller in list order, then the searches, each touching only its own agent,
+        // go back to the workers.
         _repairs.assign(_agents.size(), RepairKind::Done);
         workers.ParallelFor(static_cast<int>(_agents.size()), RepairAgentsPerBlock,
                             [this](int begin, int end, int)
@@ -253,12 +256,45 @@ namespace Engine
                                         _repairs[static_cast<std::size_t>(i)] = RepairNeeded(*agent);
                                 }
                             });
+        _repairAgents.clear();
+        _repairGoals.clear();
         for (std::size_t i = 0; i < _agents.size(); ++i)
-            if (_repairs[i] != RepairKind::Done)
-                Repair(*_agents[i], _repairs[i]);
+        {
+            if (_repairs[i] == RepairKind::Done)
+                continue;
+            const NavMeshAgent& agent = *_agents[i];
+            const std::optional<NavPoint> goal = PrepareRepair(agent, _repairs[i]);
+            if (!goal)
+                continue;
+            // Only a search from a valid polygon stays off the mesh's nearest-point search.
+            if (_mesh->Query().isValidPolyRef(State(agent)->corridor.getFirstPoly(), &_mesh->Filter()))
+            {
+                _repairAgents.push_back(&agent);
+                _repairGoals.push_back(*goal);
+            }
+            else
+                Plan(agent, *goal, false, _mesh->Query());
+        }
+        if (_repairAgents.empty())
+            return;
+        const int searches = static_cast<int>(_repairAgents.size());
+        const bool spread = EnsurePlanners(workers.Threads());
+        auto search = [this, spread](int begin, int end, int worker)
+        {
+            for (int k = begin; k < end; ++k)
+                Plan(*_repairAgents[static_cast<std::size_t>(k)], _repairGoals[static_cast<std::size_t>(k)], false, spread ? Planner(worker) : _mesh->Query());
+        };
+        if (spread)
+            workers.ParallelFor(searches, RepairSearchesPerBlock, search);
+        else
+            search(0, searches, 0);
     }
 
-    void NavCrowd::Repair(const NavMeshAgent& agent) { Repair(agent, RepairNeeded(agent)); }
+    void NavCrowd::Repair(const NavMeshAgent& agent)
+    {
+        if (const std::optional<NavPoint> goal = PrepareRepair(agent, RepairNeeded(agent)))
+            Plan(agent, *goal, false, _mesh->Query());
+    }
 
     NavCrowd::RepairKind NavCrowd::RepairNeeded(const NavMeshAgent& agent) const
     {
@@ -279,29 +315,29 @@ namespace Engine
         return RepairKind::Forget;
     }
 
-    void NavCrowd::Repair(const NavMeshAgent& agent, RepairKind kind)
+    std::optional<NavPoint> NavCrowd::PrepareRepair(const NavMeshAgent& agent, RepairKind kind)
     {
         agent._repairedAt = _tileChanges;
         if (kind == RepairKind::Mark)
-            return;
+            return std::nullopt;
         agent._remainingValid = false;
         if (kind == RepairKind::Recover)
         {
             dtCrowdAgent* state = State(agent);
             const std::optional<NavPoint> here = _mesh->Nearest(Vec(state->npos), RecoveryDistance);
             if (!here)
-                return;
+                return std::nullopt;
             state->corridor.reset(here->Ref, &here->Position.x);
             Copy(here->Position, state->npos);
             // The reset cut the corridor down to the agent's own polygon: without a new
             // search it would read as arrived and stand still.
             if (!agent._hasDestination)
-                return;
+                return std::nullopt;
         }
         else if (kind != RepairKind::Search)
-            return;
+            return std::nullopt;
         ++_repairedPaths;
-        Replan(agent);
+        return ReplanGoal(agent);
     }
 
     void NavCrowd::ResetPath(NavMeshAgent& agent)

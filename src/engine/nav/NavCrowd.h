@@ -107,7 +107,10 @@ namespace Engine
         bool EnsurePlanners(int threads);
         // Pool thread `worker`'s query (0, the caller: the mesh's own).
         [[nodiscard]] dtNavMeshQuery& Planner(int worker) const;
+        // A new search to the agent's destination, on the caller.
         bool Replan(const NavMeshAgent& agent);
+        // Its first half: the destination snapped onto the mesh, or none (the target marked failed).
+        std::optional<NavPoint> ReplanGoal(const NavMeshAgent& agent);
         // What a repair has to do: nothing but mark the agent (off the crowd), drop its
         // remembered distance, put it back on the mesh (and search again), or search again.
         enum class RepairKind : unsigned char
@@ -121,7 +124,9 @@ namespace Engine
         void Repair(const NavMeshAgent& agent);
         // Reads only the agent and the mesh: safe on any worker.
         [[nodiscard]] RepairKind RepairNeeded(const NavMeshAgent& agent) const;
-        void Repair(const NavMeshAgent& agent, RepairKind kind);
+        // What a repair does on the caller (marks, snaps, recoveries); the goal of the search
+        // still to make, if one is.
+        std::optional<NavPoint> PrepareRepair(const NavMeshAgent& agent, RepairKind kind);
         [[nodiscard]] Steering Steer(NavMeshAgent& agent, dtCrowdAgent& state);
         // `query` is the running thread's own: moving a corridor uses the query's node pool.
         void Arrive(NavMeshAgent& agent, dtCrowdAgent& state, dtNavMeshQuery& query);
@@ -150,6 +155,9 @@ namespace Engine
         std::vector<NavPoint> _goals;        // scratch of SetDestinations
         std::vector<std::unique_ptr<dtNavMeshQuery, QueryDeleter>> _planners;  // of pool threads 1, 2, ...
         std::vector<RepairKind> _repairs;  // scratch of RepairPaths, by list index
+        // Scratch of RepairPaths: the searches left to the workers, agent and goal.
+        std::vector<const NavMeshAgent*> _repairAgents;
+        std::vector<NavPoint> _repairGoals;
         std::vector<const Transform*> _plainAncestors;  // scratch of Step: parents with no agent at or above them
     };
 }

@@ -156,13 +156,16 @@ namespace Engine
 
     bool NavCrowd::Replan(const NavMeshAgent& agent)
     {
+        const std::optional<NavPoint> goal = ReplanGoal(agent);
+        return goal && Plan(agent, *goal, false, _mesh->Query());
+    }
+
+    std::optional<NavPoint> NavCrowd::ReplanGoal(const NavMeshAgent& agent)
+    {
         const std::optional<NavPoint> goal = _mesh->Nearest(agent._destination, DestinationSnapDistance);
         if (!goal)
-        {
             State(agent)->targetState = DT_CROWDAGENT_TARGET_FAILED;
-            return false;
-        }
-        return Plan(agent, *goal, false, _mesh->Query());
+        return goal;
     }
 
     bool NavCrowd::RemainingDistanceAtMost(const NavMeshAgent& agent, float distance)

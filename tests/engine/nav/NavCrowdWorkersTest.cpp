@@ -170,7 +170,8 @@ namespace Engine
             // The script reached the cases it is for.
             EXPECT_GT(arrived, 0);
             EXPECT_GT(moved, 0);
-            EXPECT_GT(one.crowd.RepairedPathCount(), 0);
+            // Enough repairs in one frame for the pool to share their searches out.
+            EXPECT_GT(one.crowd.RepairedPathCount(), 40);
         }
 
         INSTANTIATE_TEST_SUITE_P(Layouts, NavCrowdWorkersTest, ::testing::Values(Case{"Flat", false}, Case{"Parented", true}),
