@@ -120,8 +120,9 @@ namespace Ecs
         std::array<std::vector<std::int32_t>, 4> _offsets;
         // Which include's offsets serve each include: while every member has the same offset in
         // all of them (entities given their components together), the first's alone, which
-        // halves what a walk past the prefix streams besides the components.
-        std::array<std::uint32_t, 4> _column{};  // not a char type: stores to components may not alias it
+        // halves what a walk past the prefix streams besides the components. Not a char type,
+        // which stores to components could alias: its loads are hoisted out of a walk's loop.
+        std::array<std::uint32_t, 4> _column{};
         int _consecutive = 0;  // see ConsecutivePrefix
 
     private:
