@@ -78,13 +78,13 @@ namespace Ecs
             _offsets[k].push_back(offset[k]);
         _indexOf[entity] = static_cast<std::int32_t>(at);
         _entities.push_back(entity);
-        const bool follows = at == 0 || Follows(at);
-        if (_consecutive == static_cast<int>(at) && follows)
+        const bool follows = at > 0 && Follows(at);
+        if (_consecutive == static_cast<int>(at) && (at == 0 || follows))
             ++_consecutive;
         if (_runStarts.size() * 64 < _entities.size())
             _runStarts.push_back(0);
-        MarkRunStart(at);
-        if (!follows)
+        SetRunStart(at, !follows);
+        if (at > 0 && !follows)
             CountDisorder();
     }
 
@@ -156,9 +156,10 @@ namespace Ecs
         _columns.push_back(_valued[0]);
     }
 
-    void FilterBase::MarkRunStart(std::size_t at)
+    void FilterBase::MarkRunStart(std::size_t at) { SetRunStart(at, at == 0 || !Follows(at)); }
+
+    void FilterBase::SetRunStart(std::size_t at, bool starts)
     {
-        const bool starts = at == 0 || !Follows(at);
         std::uint64_t& word = _runStarts[at / 64];
         const std::uint64_t bit = std::uint64_t{1} << (at % 64);
         if (starts != ((word & bit) != 0))

@@ -130,6 +130,7 @@ namespace Ecs
         void Leave(std::uint32_t entity);
         // Sets or clears the run-start mark of member `at` from its neighbour.
         void MarkRunStart(std::size_t at);
+        void SetRunStart(std::size_t at, bool starts);
         [[nodiscard]] bool Follows(std::size_t at) const;
         // Gives every include its own offsets, or lets the first's serve all.
         void Unshare();
