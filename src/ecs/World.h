@@ -89,9 +89,11 @@ namespace Ecs
         //
         // Each pool holding values is ordered by one filter: filters by member count, largest
         // first, ties by creation order, each taking the included pools no earlier one took. A
-        // pool is reordered once the members of its filter changed out of storage order an
-        // eighth of the pool's size times since the world last looked (at least 64 times): that
-        // filter's members first, in filter order, then every other slot in its old order.
+        // pool is reordered once the members of its filter changed out of storage order (a
+        // leaver's place refilled, a joiner off the end of the run) an eighth as many times as
+        // the largest pool the filter includes has slots, at least 64, since the world last
+        // looked: that filter's members first, in filter order, then every other slot in its old
+        // order.
         // Filter order, values and reset state are unchanged; only where they are stored moves.
         bool Compact() { return _compactionDue && CompactPools(false); }
         // The same, for every pool whose filter's members are not already in storage order,
