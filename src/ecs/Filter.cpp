@@ -140,11 +140,13 @@ namespace Ecs
             _column[k] = k;
         }
         _columns = _valued;
+        _shared = _valued.size() <= 1;
     }
 
     void FilterBase::Share()
     {
         _columns.clear();
+        _shared = true;
         if (_valued.empty())
             return;
         for (std::uint8_t k : _valued)

@@ -123,6 +123,7 @@ namespace Ecs
         // halves what a walk past the prefix streams besides the components. Not a char type,
         // which stores to components could alias: its loads are hoisted out of a walk's loop.
         std::array<std::uint32_t, 4> _column{};
+        bool _shared = true;  // every include reads the first's offsets
         int _consecutive = 0;  // see ConsecutivePrefix
 
     private:
@@ -182,19 +183,13 @@ namespace Ecs
             // The loads of the bounds and storage sit before the test, so the compiler hoists
             // them out of the loop.
             Type<N>* prefix = std::get<N>(_pools)->Data() + _base[N];
-            const std::int32_t* offsets = _offsets[_column[N]].data();
+            const std::int32_t* shared = _offsets[FirstValued].data();
+            const std::int32_t* own = _offsets[N].data();
             if (i < _consecutive)
                 return prefix[i];
-            // Past the prefix, members scattered into short runs lie out of reach of the
-            // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
-            // Members in long runs are left to the hardware: there the hint only costs. The test
-            // is loop-invariant: one well-predicted branch per read.
-            if (IsScattered())
-            {
-                const int last = static_cast<int>(_entities.size()) - 1;
-                Detail::Prefetch(prefix + offsets[std::min(i + Lookahead, last)]);
-            }
-            return prefix[offsets[i]];
+            // The test is loop-invariant, so the compiler can version the walk on it: in the
+            // shared version every read uses the one list, and loads it once per member.
+            return _shared ? ReadPast(prefix, shared, i) : ReadPast(prefix, own, i);
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
         [[nodiscard]] auto& Get2(int i) const { return Get<1>(i); }
@@ -212,6 +207,14 @@ namespace Ecs
         }
 
     private:
+        // The include whose offsets serve every include while they agree.
+        static constexpr std::size_t FirstValued = [] {
+            constexpr bool tags[] = {IsTag<Is>...};
+            std::size_t k = 0;
+            while (k + 1 < sizeof...(Is) && tags[k])
+                ++k;
+            return k;
+        }();
         // How many members ahead a read past the consecutive prefix prefetches: far enough to
         // cover a miss to memory at the walk's pace over scattered members (on a churned
         // million, 16 to 64 left more of the misses exposed and 256 was no better).
@@ -222,6 +225,21 @@ namespace Ecs
 
         // Runs shorter than ShortRun on average.
         [[nodiscard]] bool IsScattered() const { return RunCount() * ShortRun > _entities.size(); }
+
+        template <typename T>
+        [[nodiscard]] T& ReadPast(T* prefix, const std::int32_t* offsets, int i) const
+        {
+            // Past the prefix, members scattered into short runs lie out of reach of the
+            // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
+            // Members in long runs are left to the hardware: there the hint only costs. The test
+            // is loop-invariant: one well-predicted branch per read.
+            if (IsScattered())
+            {
+                const int last = static_cast<int>(_entities.size()) - 1;
+                Detail::Prefetch(prefix + offsets[std::min(i + Lookahead, last)]);
+            }
+            return prefix[offsets[i]];
+        }
 
         // Member k's slot in the included type N (tags: any, they hold one value).
         template <std::size_t N>
