@@ -60,9 +60,28 @@ namespace
         Contiguous,  // made together, none left
         OneLeaver,   // the first member left and came back: the last one fills its index
         Churned,     // 10% destroyed at random and as many made again, the way a level plays
+        Compacted,   // churned, then the world compacted, as it does at the next frame boundary
     };
 
-    void Shape(Ecs::World& world, Layout layout)
+    // 10% of the members destroyed at random and as many entities made again.
+    void Churn(Ecs::World& world, Two& filter, std::uint32_t seed)
+    {
+        std::vector<Ecs::Entity> all;
+        for (int i = 0; i < filter.Count(); ++i)
+            all.push_back(filter.GetEntity(i));
+        std::shuffle(all.begin(), all.end(), std::mt19937(seed));
+        for (int i = 0; i < N / 10; ++i)
+            all[static_cast<std::size_t>(i)].Destroy();
+        for (int i = 0; i < N / 10; ++i)
+        {
+            Ecs::Entity e = world.NewEntity();
+            e.Get<Pos>();
+            e.Get<Vel>();
+        }
+    }
+
+    // False when a compaction that should have run did not.
+    [[nodiscard]] bool Shape(Ecs::World& world, Layout layout)
     {
         Two& filter = world.GetFilter<Two>();
         if (layout == Layout::OneLeaver)
@@ -71,21 +90,13 @@ namespace
             first.Del<Vel>();
             first.Get<Vel>();
         }
-        else if (layout == Layout::Churned)
+        else if (layout != Layout::Contiguous)
         {
-            std::vector<Ecs::Entity> all;
-            for (int i = 0; i < filter.Count(); ++i)
-                all.push_back(filter.GetEntity(i));
-            std::shuffle(all.begin(), all.end(), std::mt19937(7));
-            for (int i = 0; i < N / 10; ++i)
-                all[static_cast<std::size_t>(i)].Destroy();
-            for (int i = 0; i < N / 10; ++i)
-            {
-                Ecs::Entity e = world.NewEntity();
-                e.Get<Pos>();
-                e.Get<Vel>();
-            }
+            Churn(world, filter, 7);
+            if (layout == Layout::Compacted)
+                return world.Compact();
         }
+        return true;
     }
 
     // The same work over plain arrays: the baselines of every walk below. `Run` streams them in
@@ -243,7 +254,8 @@ namespace
         Ecs::World world;
         Populate(world, false);
         Two& filter = world.GetFilter<Two>();
-        Shape(world, layout);
+        if (!Shape(world, layout))
+            return state.SkipWithError("the churn did not make the world compact");
         VersusBaselines(state, filter, [&] {
             for (int i : filter)
                 Step(filter.Get1(i), filter.Get2(i));
@@ -252,18 +264,42 @@ namespace
     BENCHMARK_CAPTURE(IterateTwo, Contiguous, Layout::Contiguous)->UseManualTime()->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(IterateTwo, OneLeaver, Layout::OneLeaver)->UseManualTime()->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(IterateTwo, Churned, Layout::Churned)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(IterateTwo, Compacted, Layout::Compacted)->UseManualTime()->Unit(benchmark::kMillisecond);
 
     void EachTwo(benchmark::State& state, Layout layout)
     {
         Ecs::World world;
         Populate(world, false);
         Two& filter = world.GetFilter<Two>();
-        Shape(world, layout);
+        if (!Shape(world, layout))
+            return state.SkipWithError("the churn did not make the world compact");
         VersusBaselines(state, filter, [&] { filter.Each([](Pos& p, const Vel& v) { Step(p, v); }); });
     }
     BENCHMARK_CAPTURE(EachTwo, Contiguous, Layout::Contiguous)->UseManualTime()->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(EachTwo, OneLeaver, Layout::OneLeaver)->UseManualTime()->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(EachTwo, Churned, Layout::Churned)->UseManualTime()->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(EachTwo, Compacted, Layout::Compacted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    // The frame-boundary compaction after a churn of 10% (untimed) on an already compacted world:
+    // the steady state of a level where a tenth of the crowd is replaced between compactions.
+    void CompactChurned(benchmark::State& state)
+    {
+        Ecs::World world;
+        Populate(world, false);
+        Two& filter = world.GetFilter<Two>();
+        std::uint32_t seed = 7;
+        for (auto _ : state)
+        {
+            Churn(world, filter, seed++);
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool moved = world.Compact();
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            if (!moved)
+                return state.SkipWithError("the churn did not make the world compact");
+        }
+        state.SetItemsProcessed(state.iterations() * N);
+    }
+    BENCHMARK(CompactChurned)->UseManualTime()->Unit(benchmark::kMillisecond);
 
     // The same walk through entity handles (`GetEntity(i).Get<T>()`), the path that checks
     // liveness on every call; beside IterateTwo it shows what that check costs.

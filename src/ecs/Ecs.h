@@ -39,9 +39,12 @@
 // - A handle that is not alive touches no entity: Get hands out a fresh scratch value and
 //   reports the misuse once per world and type; Has is false; Del and Destroy do nothing.
 //   GetEntity on a member destroyed during the walk gives that member's own dead handle.
-// - Component references stay valid until the next add of the same type grows its pool.
-// - Walks read the leading members that are consecutive entity indices (all of them until a
-//   member leaves from the middle) as a plain array; `Each` does so for every such run.
+// - Component references stay valid until the next add of the same type grows its pool, or
+//   until the world compacts between frames (`world.Compact()`, which the root calls after each
+//   run of a pipeline: hold no component reference or pointer across a frame).
+// - Walks read the leading members that sit in consecutive storage slots (all of them until a
+//   member leaves from the middle, and again once the world compacts) as a plain array; `Each`
+//   does so for every such run.
 // - Everything runs on one thread.
 #pragma once
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -77,33 +78,65 @@ namespace Ecs
         void OnUnmatch(std::uint32_t entity);
         [[nodiscard]] bool Matches(std::uint32_t entity) const;
         [[nodiscard]] bool IsLocked() const { return _lockCount > 0; }
-        // How many leading members are consecutive entity indices from the first one: all of
-        // them while the entities were made together and none left early, else up to the
-        // earliest index a leaver's replacement took (it grows again only from empty). Their
-        // components are read without the index lookup.
+        // How many leading members sit in consecutive storage slots of every included type from
+        // the first member's: all of them while the members joined in slot order and none left
+        // early, else up to the earliest position a leaver's replacement took (it grows again
+        // only from empty, or when the world compacts). Their components are read without a
+        // slot lookup.
         [[nodiscard]] int ConsecutivePrefix() const { return _consecutive; }
         [[nodiscard]] bool IsContiguous() const { return _consecutive == Count(); }
-        // How many runs of consecutive entity indices the members form (1 when contiguous).
+        // How many runs of consecutive storage slots the members form (1 when contiguous).
         [[nodiscard]] std::size_t RunCount() const { return _runCount; }
-        // The end of the run of consecutive entity indices that member `from` belongs to.
+        // The end of the run of consecutive storage slots that member `from` belongs to.
         // @warning 0 <= from < Count().
         [[nodiscard]] std::size_t RunEnd(std::size_t from) const;
         // Called once the typed filter has made sure its pools exist.
         void ResolvePools();
+
+        // Compaction support, used by the world. Member changes that broke the storage order
+        // since the world last looked, and how many of them make moving the storage pay.
+        [[nodiscard]] bool WantsCompaction() const { return _disorder >= _compactAt; }
+        void ResetDisorder() { _disorder = 0; }
+        // Recomputes the threshold from the sizes of the included pools.
+        void UpdateCompactionThreshold();
+        // The storage slot of member i in the included type at `include` (not a tag).
+        [[nodiscard]] std::uint32_t MemberSlot(std::size_t include, std::size_t i) const
+        {
+            return _base[include] + static_cast<std::uint32_t>(_offsets[_column[include]][i]);
+        }
+        // Re-reads every member's slots after the world moved an included pool.
+        void RefreshSlots();
 
     protected:
         void Lock();
         void Unlock();
         World* _world;
         std::vector<std::uint32_t> _entities;
-        int _consecutive = 0;               // see ConsecutivePrefix
-        std::ptrdiff_t _consecutiveFrom = 0;  // the first member's entity index while the prefix is not empty
+        // By include position: a slot fixed while the filter has members (the first member's
+        // when it joined an empty filter, or when the world last moved the pool), and each
+        // member's slot less that, in filter order. Prefix member i is at offset i. Reads go
+        // through the base in every case, which lets the compiler hoist it.
+        std::array<std::uint32_t, 4> _base{};
+        std::array<std::vector<std::int32_t>, 4> _offsets;
+        // Which include's offsets serve each include: while every member has the same offset in
+        // all of them (entities given their components together), the first's alone, which
+        // halves what a walk past the prefix streams besides the components. Not a char type,
+        // which stores to components could alias: its loads are hoisted out of a walk's loop.
+        std::array<std::uint32_t, 4> _column{};
+        bool _shared = true;  // every include reads the first's offsets
+        int _consecutive = 0;  // see ConsecutivePrefix
 
     private:
         void Join(std::uint32_t entity);
         void Leave(std::uint32_t entity);
         // Sets or clears the run-start mark of member `at` from its neighbour.
         void MarkRunStart(std::size_t at);
+        void SetRunStart(std::size_t at, bool starts);
+        [[nodiscard]] bool Follows(std::size_t at) const;
+        // Gives every include its own offsets, or lets the first's serve all.
+        void Unshare();
+        void Share();
+        void CountDisorder();
 
         struct Change
         {
@@ -114,12 +147,16 @@ namespace Ecs
         std::vector<TypeId> _exclude;
         std::vector<IPool*> _includePools;
         std::vector<IPool*> _excludePools;
+        std::vector<std::uint8_t> _valued;   // include positions of types that hold values
+        std::vector<std::uint8_t> _columns;  // the includes whose offsets are kept
         std::vector<std::int32_t> _indexOf;  // entity index -> position, or -1
-        // Bit i: member i does not follow member i - 1's entity index (member 0 always starts one).
+        // Bit i: member i does not follow member i - 1's slots (member 0 always starts one).
         std::vector<std::uint64_t> _runStarts;
         std::size_t _runCount = 0;
         std::vector<Change> _pending;
         int _lockCount = 0;
+        std::uint32_t _disorder = 0;
+        std::uint32_t _compactAt = 0;
     };
 
     template <typename IncList, typename ExcList = Exc<>>
@@ -135,7 +172,8 @@ namespace Ecs
         template <std::size_t N>
         using Type = std::tuple_element_t<N, std::tuple<Is...>>;
 
-        // @warning The reference stays valid until the next add of that type grows its pool.
+        // @warning The reference stays valid until the next add of that type grows its pool, or
+        // until the world compacts between frames.
         template <std::size_t N>
         [[nodiscard]] Type<N>& Get(int i) const
         {
@@ -144,21 +182,14 @@ namespace Ecs
             // in i, so a walk's loop splits there and its first part runs as a plain array loop.
             // The loads of the bounds and storage sit before the test, so the compiler hoists
             // them out of the loop.
-            Type<N>* data = std::get<N>(_pools)->Data();
-            Type<N>* prefix = data + _consecutiveFrom;
-            const std::uint32_t* entities = _entities.data();
+            Type<N>* prefix = std::get<N>(_pools)->Data() + _base[N];
+            const std::int32_t* shared = _offsets[FirstValued].data();
+            const std::int32_t* own = _offsets[N].data();
             if (i < _consecutive)
                 return prefix[i];
-            // Past the prefix, members scattered into short runs lie out of reach of the
-            // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
-            // Members in long runs are left to the hardware: there the hint only costs. The test
-            // is loop-invariant: one well-predicted branch per read.
-            if (IsScattered())
-            {
-                const int last = static_cast<int>(_entities.size()) - 1;
-                PrefetchOf<N>(entities[std::min(i + Lookahead, last)]);
-            }
-            return data[entities[i]];
+            // The test is loop-invariant, so the compiler can version the walk on it: in the
+            // shared version every read uses the one list, and loads it once per member.
+            return _shared ? ReadPast(prefix, shared, i) : ReadPast(prefix, own, i);
         }
         [[nodiscard]] auto& Get1(int i) const { return Get<0>(i); }
         [[nodiscard]] auto& Get2(int i) const { return Get<1>(i); }
@@ -166,9 +197,9 @@ namespace Ecs
         [[nodiscard]] auto& Get4(int i) const { return Get<3>(i); }
 
         // Calls fn(components...) for each member in filter order, with the same walk rules as
-        // a range-for. Each run of consecutive entity indices is walked straight through the
+        // a range-for. Each run of consecutive storage slots is walked straight through the
         // pools, which lets the compiler vectorise the body; members scattered into short runs
-        // are read through the index list with the same read-ahead as Get.
+        // are read through their slots with the same read-ahead as Get.
         template <typename Fn>
         void Each(Fn&& fn)
         {
@@ -176,50 +207,81 @@ namespace Ecs
         }
 
     private:
+        // The include whose offsets serve every include while they agree.
+        static constexpr std::size_t FirstValued = [] {
+            constexpr bool tags[] = {IsTag<Is>...};
+            std::size_t k = 0;
+            while (k + 1 < sizeof...(Is) && tags[k])
+                ++k;
+            return k;
+        }();
         // How many members ahead a read past the consecutive prefix prefetches: far enough to
         // cover a miss to memory at the walk's pace over scattered members (on a churned
         // million, 16 to 64 left more of the misses exposed and 256 was no better).
         static constexpr int Lookahead = 128;
-        // Runs shorter than this go through the index list: too short to pay for a loop of their
+        // Runs shorter than this go through the slot lists: too short to pay for a loop of their
         // own.
         static constexpr std::size_t ShortRun = 8;
 
         // Runs shorter than ShortRun on average.
         [[nodiscard]] bool IsScattered() const { return RunCount() * ShortRun > _entities.size(); }
 
+        template <typename T>
+        [[nodiscard]] T& ReadPast(T* prefix, const std::int32_t* offsets, int i) const
+        {
+            // Past the prefix, members scattered into short runs lie out of reach of the
+            // hardware's stride prefetch, so the read of member i asks for member i + Lookahead's.
+            // Members in long runs are left to the hardware: there the hint only costs. The test
+            // is loop-invariant: one well-predicted branch per read.
+            if (IsScattered())
+            {
+                const int last = static_cast<int>(_entities.size()) - 1;
+                Detail::Prefetch(prefix + offsets[std::min(i + Lookahead, last)]);
+            }
+            return prefix[offsets[i]];
+        }
+
+        // Member k's slot in the included type N (tags: any, they hold one value).
         template <std::size_t N>
-        void PrefetchOf(std::uint32_t entity) const
+        [[nodiscard]] std::uint32_t SlotAt(std::size_t k) const
+        {
+            if constexpr (IsTag<Type<N>>)
+                return 0;
+            else
+                return MemberSlot(N, k);
+        }
+        template <std::size_t N>
+        void PrefetchAt(std::size_t k) const
         {
             if constexpr (!IsTag<Type<N>>)
-                Detail::Prefetch(std::get<N>(_pools)->Data() + entity);
+                Detail::Prefetch(std::get<N>(_pools)->Data() + MemberSlot(N, k));
         }
 
         template <typename Fn, std::size_t... N>
         void EachImpl(Fn& fn, std::index_sequence<N...>)
         {
             Lock();
-            // Membership changes are deferred while locked, so the list stays put; the pools may
-            // grow under fn, so their storage is read afresh for every member.
-            const std::uint32_t* entities = _entities.data();
+            // Membership changes are deferred while locked, so the slot lists stay put; the pools
+            // may grow under fn, so their storage is read afresh for every member.
             const std::size_t count = _entities.size();
-            // Members scattered into short runs are walked through the index list in one loop.
+            // Members scattered into short runs are walked through the slot lists in one loop.
             const bool byRuns = !IsScattered();
             for (std::size_t i = 0; i < count;)
             {
                 const std::size_t end = byRuns ? RunEnd(i) : count;
                 if (byRuns && end - i >= ShortRun)
                 {
-                    const std::uint32_t first = entities[i];
-                    const auto last = static_cast<std::uint32_t>(first + (end - i));
-                    for (std::uint32_t e = first; e < last; ++e)
-                        fn(std::get<N>(_pools)->Value(e)...);
+                    const std::size_t length = end - i;
+                    const std::array<std::size_t, sizeof...(Is)> first{SlotAt<N>(i)...};
+                    for (std::size_t k = 0; k < length; ++k)
+                        fn(std::get<N>(_pools)->At(first[N] + k)...);
                 }
                 else
                 {
                     for (std::size_t k = i; k < end; ++k)
                     {
-                        (PrefetchOf<N>(entities[std::min(k + static_cast<std::size_t>(Lookahead), count - 1)]), ...);
-                        fn(std::get<N>(_pools)->Value(entities[k])...);
+                        (PrefetchAt<N>(std::min(k + static_cast<std::size_t>(Lookahead), count - 1)), ...);
+                        fn(std::get<N>(_pools)->At(SlotAt<N>(k))...);
                     }
                 }
                 i = end;

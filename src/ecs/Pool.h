@@ -1,6 +1,10 @@
-// Storage of one component type, indexed directly by entity index.
-// Direct indexing keeps filter iteration one indirection away from a plain array walk,
-// and keeps the value of an entity destroyed mid-iteration readable until the walk ends.
+// Storage of one component type: dense values, reached from an entity index through its slot.
+//
+// An entity index gets a slot at the first add of the type for that index (appended: the only
+// way the storage grows) and keeps it through removes and re-adds, so the value of an entity
+// destroyed mid-walk stays readable until the walk ends and a re-add finds the same storage.
+// Only the world's compaction (between frames, with no walk in progress) moves values, to lay
+// them out in the order of the filter that walks them.
 #pragma once
 
 #include <cstdint>
@@ -29,22 +33,34 @@ namespace Ecs
         virtual ~IPool() = default;
         [[nodiscard]] bool Has(std::uint32_t entity) const
         {
-            return entity < _present.size() && _present[entity] != 0;
+            return entity < _slotOf.size() && (_slotOf[entity] & Absent) == 0;
         }
+        // The storage slot of an entity holding the component (tags: 0).
+        // @warning Has(entity).
+        [[nodiscard]] std::uint32_t SlotOf(std::uint32_t entity) const { return _slotOf[entity]; }
         // Marks present; the value of a non-reset type is set to its default.
         virtual void Add(std::uint32_t entity) = 0;
         // Marks absent and runs the reset hook where the type declares one.
         virtual void Remove(std::uint32_t entity) = 0;
+        // Moves the values so that new slot i holds what old slot newToOld[i] held; newToOld is a
+        // permutation of every slot. Tags hold no values and ignore it.
+        virtual void Reorder(const std::vector<std::uint32_t>& newToOld) = 0;
+        [[nodiscard]] virtual bool HoldsValues() const = 0;
+        [[nodiscard]] virtual std::uint32_t SlotCount() const = 0;
         // Filters that include or exclude this type, by filter index in the world.
         std::vector<std::uint32_t> Includers;
         std::vector<std::uint32_t> Excluders;
 
     protected:
-        void MarkPresent(std::uint32_t entity)
+        // A slot entry: the slot, with this bit set while the entity does not hold the component.
+        // An index that never held it reads as Absent with every slot bit set.
+        static constexpr std::uint32_t Absent = 0x8000'0000u;
+        static constexpr std::uint32_t Never = 0xFFFF'FFFFu;
+
+        void Reserve(std::uint32_t entity)
         {
-            if (entity >= _present.size())
-                _present.resize(GrowTo(entity), 0);
-            _present[entity] = 1;
+            if (entity >= _slotOf.size())
+                _slotOf.resize(GrowTo(entity), Never);
         }
         static std::size_t GrowTo(std::uint32_t entity)
         {
@@ -53,7 +69,7 @@ namespace Ecs
                 size *= 2;
             return size;
         }
-        std::vector<std::uint8_t> _present;
+        std::vector<std::uint32_t> _slotOf;  // by entity index
     };
 
     template <typename T, bool Tag = IsTag<T>>
@@ -62,20 +78,52 @@ namespace Ecs
     public:
         void Add(std::uint32_t entity) override
         {
-            if (entity >= _items.size())
-                Grow(entity);
-            else if constexpr (!AutoResetComponent<T>)
-                _items[entity] = T{};
-            MarkPresent(entity);
+            Reserve(entity);
+            std::uint32_t& slot = _slotOf[entity];
+            if (slot == Never)
+            {
+                slot = static_cast<std::uint32_t>(_items.size());
+                if (_items.size() == _items.capacity())
+                    _items.reserve(_items.empty() ? 64 : _items.size() * 2);
+                _items.emplace_back();
+                if constexpr (AutoResetComponent<T>)
+                    _items.back().AutoReset();
+                _entityOf.push_back(entity);
+                return;
+            }
+            slot &= ~Absent;
+            if constexpr (!AutoResetComponent<T>)
+                _items[slot] = T{};
         }
         void Remove(std::uint32_t entity) override
         {
-            _present[entity] = 0;
+            _slotOf[entity] |= Absent;
             if constexpr (AutoResetComponent<T>)
-                _items[entity].AutoReset();
+                _items[_slotOf[entity] & ~Absent].AutoReset();
         }
-        // @warning References stay valid until the next add of this type grows the pool.
-        [[nodiscard]] T& Value(std::uint32_t entity) { return _items[entity]; }
+        void Reorder(const std::vector<std::uint32_t>& newToOld) override
+        {
+            std::vector<T> items;
+            items.reserve(_items.capacity());
+            std::vector<std::uint32_t> entityOf(_entityOf.size());
+            for (std::uint32_t slot = 0; slot < newToOld.size(); ++slot)
+            {
+                const std::uint32_t old = newToOld[slot];
+                items.push_back(std::move(_items[old]));
+                const std::uint32_t entity = _entityOf[old];
+                entityOf[slot] = entity;
+                _slotOf[entity] = (_slotOf[entity] & Absent) | slot;
+            }
+            _items.swap(items);
+            _entityOf.swap(entityOf);
+        }
+        [[nodiscard]] bool HoldsValues() const override { return true; }
+        [[nodiscard]] std::uint32_t SlotCount() const override { return static_cast<std::uint32_t>(_items.size()); }
+
+        // @warning References stay valid until the next add of this type grows the pool, or
+        // until the world compacts between frames. Has(entity).
+        [[nodiscard]] T& Value(std::uint32_t entity) { return _items[_slotOf[entity]]; }
+        [[nodiscard]] T& At(std::size_t slot) { return _items[slot]; }
         [[nodiscard]] T* Data() { return _items.data(); }
         // What a Get through a dead handle hands out: a value of no entity, fresh on every call.
         [[nodiscard]] T& Scratch()
@@ -85,15 +133,8 @@ namespace Ecs
         }
 
     private:
-        void Grow(std::uint32_t entity)
-        {
-            const std::size_t old = _items.size();
-            _items.resize(GrowTo(entity));
-            if constexpr (AutoResetComponent<T>)
-                for (std::size_t i = old; i < _items.size(); ++i)
-                    _items[i].AutoReset();
-        }
         std::vector<T> _items;
+        std::vector<std::uint32_t> _entityOf;  // by slot
         T _scratch{};
     };
 
@@ -102,9 +143,17 @@ namespace Ecs
     class Pool<T, true> final : public IPool
     {
     public:
-        void Add(std::uint32_t entity) override { MarkPresent(entity); }
-        void Remove(std::uint32_t entity) override { _present[entity] = 0; }
+        void Add(std::uint32_t entity) override
+        {
+            Reserve(entity);
+            _slotOf[entity] = 0;
+        }
+        void Remove(std::uint32_t entity) override { _slotOf[entity] = Never; }
+        void Reorder(const std::vector<std::uint32_t>&) override {}
+        [[nodiscard]] bool HoldsValues() const override { return false; }
+        [[nodiscard]] std::uint32_t SlotCount() const override { return 0; }
         [[nodiscard]] T& Value(std::uint32_t) { return _value; }
+        [[nodiscard]] T& At(std::size_t) { return _value; }
         [[nodiscard]] T& Scratch() { return _value; }
 
     private:

@@ -2,6 +2,7 @@
 #include "ecs/World.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace Ecs
@@ -183,6 +184,79 @@ namespace Ecs
                 filter->OnMatch(e);
         _filterByType.emplace(type, _filters.size());
         _filters.push_back(std::move(filter));
+    }
+
+    bool World::CompactPools(bool all)
+    {
+        // A walk in progress holds member positions, and its body references into the pools.
+        if (_locks > 0)
+            return false;
+        _compactionDue = false;
+
+        // Which filter orders each pool: the largest first, ties by creation order.
+        std::vector<std::uint32_t> byCount(_filters.size());
+        std::iota(byCount.begin(), byCount.end(), 0u);
+        std::stable_sort(byCount.begin(), byCount.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return _filters[a]->Count() > _filters[b]->Count();
+        });
+        struct Claim
+        {
+            std::uint32_t Filter = 0;
+            std::uint32_t Include = 0;
+            bool Taken = false;
+        };
+        std::vector<Claim> claims(_pools.size());
+        for (std::uint32_t f : byCount)
+        {
+            const std::vector<TypeId>& include = _filters[f]->Include();
+            for (std::uint32_t k = 0; k < include.size(); ++k)
+                if (Claim& claim = claims[include[k]]; !claim.Taken && _pools[include[k]]->HoldsValues())
+                    claim = {f, k, true};
+        }
+
+        std::vector<bool> moved(_pools.size(), false);
+        bool any = false;
+        for (TypeId id = 0; id < _pools.size(); ++id)
+        {
+            const Claim& claim = claims[id];
+            if (!claim.Taken)
+                continue;
+            const FilterBase& filter = *_filters[claim.Filter];
+            if (!all && !filter.WantsCompaction())
+                continue;
+            const auto members = static_cast<std::uint32_t>(filter.Count());
+            std::uint32_t inPlace = 0;
+            while (inPlace < members && filter.MemberSlot(claim.Include, inPlace) == inPlace)
+                ++inPlace;
+            if (inPlace == members)
+                continue;  // already the layout this would make
+            IPool& pool = *_pools[id];
+            _taken.assign(pool.SlotCount(), 0);
+            _newToOld.clear();
+            for (std::uint32_t i = 0; i < members; ++i)
+            {
+                const std::uint32_t slot = filter.MemberSlot(claim.Include, i);
+                _newToOld.push_back(slot);
+                _taken[slot] = 1;
+            }
+            for (std::uint32_t slot = 0; slot < _taken.size(); ++slot)
+                if (!_taken[slot])
+                    _newToOld.push_back(slot);
+            pool.Reorder(_newToOld);
+            moved[id] = true;
+            any = true;
+        }
+
+        for (const auto& filter : _filters)
+        {
+            if (all || filter->WantsCompaction())
+                filter->ResetDisorder();
+            const std::vector<TypeId>& include = filter->Include();
+            if (std::any_of(include.begin(), include.end(), [&moved](TypeId id) { return moved[id]; }))
+                filter->RefreshSlots();
+            filter->UpdateCompactionThreshold();
+        }
+        return any;
     }
 
     void World::DestroyWorld()

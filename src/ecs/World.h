@@ -30,7 +30,8 @@ namespace Ecs
         // On a handle that is not alive (destroyed, recycled slot, other or destroyed world) it
         // touches no entity: it hands out a fresh scratch value and reports the misuse, once
         // per component type.
-        // @warning The reference stays valid until the next add of that type grows its pool.
+        // @warning The reference stays valid until the next add of that type grows its pool, or
+        // until the world compacts between frames (see Compact).
         template <typename T>
         T& Get(Entity entity)
         {
@@ -80,6 +81,25 @@ namespace Ecs
             return ref;
         }
 
+        // Lays the components out again in the order of the filters that walk them, where enough
+        // members changed since the last time to pay for it; a frame without such changes pays
+        // one test. Call it only where no component reference is held (between frames): it may
+        // move every value. It does nothing while any filter is being walked. True if it moved
+        // any storage.
+        //
+        // Each pool holding values is ordered by one filter: filters by member count, largest
+        // first, ties by creation order, each taking the included pools no earlier one took. A
+        // pool is reordered once the members of its filter changed out of storage order (a
+        // leaver's place refilled, a joiner off the end of the run) an eighth as many times as
+        // the largest pool the filter includes has slots, at least 64, since the world last
+        // looked: that filter's members first, in filter order, then every other slot in its old
+        // order.
+        // Filter order, values and reset state are unchanged; only where they are stored moves.
+        bool Compact() { return _compactionDue && CompactPools(false); }
+        // The same, for every pool whose filter's members are not already in storage order,
+        // however few changes there were (after a level load, say).
+        bool CompactAll() { return CompactPools(true); }
+
         // Destroys every live entity (reset hooks run) and marks the world destroyed.
         void DestroyWorld();
         [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
@@ -100,6 +120,7 @@ namespace Ecs
         IPool* PoolById(TypeId id) const { return id < _pools.size() ? _pools[id].get() : nullptr; }
         IPool& EnsurePool(TypeId id);
         void AddLock() { ++_locks; }
+        void MarkCompactionDue() { _compactionDue = true; }
         void ReleaseLock();
         // The generation of the entity a filter lists at this index. A listed entity that is no
         // longer alive died during the walk in progress (slots are reused only once every walk
@@ -122,6 +143,7 @@ namespace Ecs
         void RemoveComponent(std::uint32_t entity, TypeId id, bool destroyWhenEmpty);
         void Recycle(std::uint32_t entity);
         void RegisterFilter(std::unique_ptr<FilterBase> filter, std::type_index type);
+        bool CompactPools(bool all);
         template <typename T>
         [[gnu::cold, gnu::noinline]] T& DeadGet(const Entity& entity)
         {
@@ -138,9 +160,12 @@ namespace Ecs
         std::vector<std::unique_ptr<FilterBase>> _filters;
         std::unordered_map<std::type_index, std::size_t> _filterByType;
         std::vector<bool> _deadGetReported;  // by type id
+        std::vector<std::uint32_t> _newToOld;   // compaction scratch
+        std::vector<std::uint8_t> _taken;       // compaction scratch
         int _locks = 0;
         int _liveCount = 0;
         bool _destroyed = false;
+        bool _compactionDue = false;
         std::uint32_t _id;
     };
 

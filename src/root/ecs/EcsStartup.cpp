@@ -68,15 +68,23 @@ namespace Modules::Root::ECS
         std::erase(RunningRoots(), this);
     }
 
+    // After each run of a pipeline no system holds a component reference: the world may lay
+    // its pools out again for the next walks.
     void EcsStartup::RunFrame()
     {
-        if (_systems)
-            _systems->Run();
+        if (!_systems)
+            return;
+        _systems->Run();
+        if (_world)
+            _world->Compact();
     }
 
     void EcsStartup::RunFixedStep()
     {
-        if (_fixedUpdateSystems)
-            _fixedUpdateSystems->Run();
+        if (!_fixedUpdateSystems)
+            return;
+        _fixedUpdateSystems->Run();
+        if (_world)
+            _world->Compact();
     }
 }
