@@ -278,13 +278,13 @@ namespace Engine
         if (_repairAgents.empty())
             return;
         const int searches = static_cast<int>(_repairAgents.size());
-        const bool spread = EnsurePlanners(workers.Threads());
-        auto search = [this, spread](int begin, int end, int worker)
+        auto search = [this](int begin, int end, int worker)
         {
             for (int k = begin; k < end; ++k)
-                Plan(*_repairAgents[static_cast<std::size_t>(k)], _repairGoals[static_cast<std::size_t>(k)], false, spread ? Planner(worker) : _mesh->Query());
+                Plan(*_repairAgents[static_cast<std::size_t>(k)], _repairGoals[static_cast<std::size_t>(k)], false, Planner(worker));
         };
-        if (spread)
+        // Without the workers' queries (out of memory) the caller's, the mesh's own, does them all.
+        if (EnsurePlanners(workers.Threads()))
             workers.ParallelFor(searches, RepairSearchesPerBlock, search);
         else
             search(0, searches, 0);

@@ -37,15 +37,8 @@ namespace Engine::NavTest
             {
                 {
                     NavMeshWorld::ScopedCurrent current(world);
-                    GameObject& ground = scene.CreateObject("ground");
-                    ground.GetTransform().LocalPosition = {0.0f, GroundY, 0.0f};
-                    ground.AddComponent<NavMeshSurface>().Size = {48.0f, 0.0f, 48.0f};
-                    GameObject& wall = scene.CreateObject("wall");
-                    wall.GetTransform().LocalPosition = {4.0f, GroundY + 1.5f, 0.0f};
-                    auto& surface = wall.AddComponent<NavMeshSurface>();
-                    surface.Shape = NavMeshSurface::SurfaceShape::Box;
-                    surface.Size = {1.0f, 3.0f, 14.0f};
-                    surface.Walkable = false;
+                    AddGround(scene, 48.0f, 48.0f);
+                    AddBlock(scene, {4.0f, GroundY, 0.0f}, {1.0f, 3.0f, 14.0f});
                     Obstacle({-6.0f, GroundY, 6.0f}, {3.0f, 2.0f, 3.0f});
                     for (int i = 0; i < Walkers; ++i)
                     {

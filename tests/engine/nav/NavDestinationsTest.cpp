@@ -25,15 +25,8 @@ namespace Engine::NavTest
             Twin()
             {
                 NavMeshWorld::ScopedCurrent current(world);
-                GameObject& ground = scene.CreateObject("ground");
-                ground.GetTransform().LocalPosition = {0.0f, GroundY, 0.0f};
-                ground.AddComponent<NavMeshSurface>().Size = {40.0f, 0.0f, 40.0f};
-                GameObject& wall = scene.CreateObject("wall");
-                wall.GetTransform().LocalPosition = {4.0f, GroundY + 1.5f, 0.0f};
-                auto& surface = wall.AddComponent<NavMeshSurface>();
-                surface.Shape = NavMeshSurface::SurfaceShape::Box;
-                surface.Size = {1.0f, 3.0f, 14.0f};
-                surface.Walkable = false;
+                AddGround(scene, 40.0f, 40.0f);
+                AddBlock(scene, {4.0f, GroundY, 0.0f}, {1.0f, 3.0f, 14.0f});
                 GameObject& prop = scene.CreateObject("prop");
                 prop.GetTransform().LocalPosition = {-6.0f, GroundY, 6.0f};
                 prop.AddComponent<NavMeshObstacle>().Size = {3.0f, 2.0f, 3.0f};

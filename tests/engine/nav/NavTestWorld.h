@@ -19,6 +19,31 @@ namespace Engine::NavTest
     constexpr float GroundY = 9.23f;
     constexpr float Frame = 1.0f / 60.0f;
 
+    // The same layouts for tests that keep several worlds: call them with the world the
+    // surface joins made current.
+    inline GameObject& AddGround(Scene& scene, float sizeX, float sizeZ, const glm::vec3& center = {0.0f, GroundY, 0.0f})
+    {
+        GameObject& object = scene.CreateObject("ground");
+        object.GetTransform().LocalPosition = center;
+        auto& surface = object.AddComponent<NavMeshSurface>();
+        surface.Size = {sizeX, 0.0f, sizeZ};
+        return object;
+    }
+
+    // A box standing on the ground, walkable on top or blocking.
+    inline GameObject& AddBlock(Scene& scene, const glm::vec3& footprintCenter, const glm::vec3& size, bool walkable = false,
+                                float yawDegrees = 0.0f)
+    {
+        GameObject& object = scene.CreateObject(walkable ? "platform" : "wall");
+        object.GetTransform().LocalPosition = footprintCenter + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+        object.GetTransform().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
+        auto& surface = object.AddComponent<NavMeshSurface>();
+        surface.Shape = NavMeshSurface::SurfaceShape::Box;
+        surface.Size = size;
+        surface.Walkable = walkable;
+        return object;
+    }
+
     struct NavWorldTest : ::testing::Test
     {
         NavMeshWorld world;
@@ -27,24 +52,13 @@ namespace Engine::NavTest
 
         GameObject& Ground(float sizeX, float sizeZ, const glm::vec3& center = {0.0f, GroundY, 0.0f})
         {
-            GameObject& object = scene.CreateObject("ground");
-            object.GetTransform().LocalPosition = center;
-            auto& surface = object.AddComponent<NavMeshSurface>();
-            surface.Size = {sizeX, 0.0f, sizeZ};
-            return object;
+            return AddGround(scene, sizeX, sizeZ, center);
         }
 
         // A box standing on the ground, walkable on top or blocking.
         GameObject& Block(const glm::vec3& footprintCenter, const glm::vec3& size, bool walkable = false, float yawDegrees = 0.0f)
         {
-            GameObject& object = scene.CreateObject(walkable ? "platform" : "wall");
-            object.GetTransform().LocalPosition = footprintCenter + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
-            object.GetTransform().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
-            auto& surface = object.AddComponent<NavMeshSurface>();
-            surface.Shape = NavMeshSurface::SurfaceShape::Box;
-            surface.Size = size;
-            surface.Walkable = walkable;
-            return object;
+            return AddBlock(scene, footprintCenter, size, walkable, yawDegrees);
         }
 
         // A prop standing on the ground with a carving obstacle of its own size.
